@@ -1,0 +1,117 @@
+// The conversion pipeline: clears the buffers, runs the passes in their fixed order, and holds
+// the pieces every pass shares: the Shift-JIS lead-byte test, the line reader, and the first and
+// last steps (CR removal and the CR LF ends of the result).
+#include "convert.h"
+
+#include <cstring>
+
+#include "append.h"
+
+namespace zephtal {
+
+Engine::Engine() {
+  // Passes that run out of step with the letters read entries past the last line: keep them 0.
+  std::memset(LineClasses, 0, sizeof LineClasses);
+  TextBuf[0] = '\0';
+  ClearBuffers();
+}
+
+void Engine::ConvertText(const char* text) {
+  ClearBuffers();
+  int length = static_cast<int>(strnlen(text, kMaxInputBytes + 1));
+  if (length > kMaxInputBytes) {
+    length = kMaxInputBytes;
+    textWasCut_ = true;
+  }
+  textLen_ = StripCR(TextBuf, text, length);
+  ClassifyLines();
+  ConvertInline();
+  AssembleBlocks();
+  ExpandTabs();
+  // ToCRLF needs a source apart from its destination.
+  std::memcpy(OutBuf, TextBuf, static_cast<size_t>(textLen_) + 1);
+  outLen_ = textLen_;
+  textLen_ = ToCRLF(TextBuf, OutBuf, outLen_);
+}
+
+void Engine::ClearBuffers() {
+  // Each buffer is written from its start with its length tracked, so emptying it is enough
+  // to keep one conversion from seeing anything of the one before.
+  OutBuf[0] = LineBuf[0] = WorkBuf[0] = SegBuf[0] = '\0';
+  outLen_ = lineLen_ = workLen_ = segLen_ = 0;
+  std::memset(LineClasses, 0, static_cast<size_t>(lineCount_) + 1);
+  lineCount_ = 0;
+  textWasCut_ = false;
+}
+
+void Engine::LoadText(const char* text) {
+  ClearBuffers();
+  int length = static_cast<int>(strnlen(text, kResultCapacity));
+  std::memcpy(TextBuf, text, static_cast<size_t>(length));
+  TextBuf[length] = '\0';
+  textLen_ = length;
+}
+
+int Engine::IsLeadByte(const char* p) {
+  const auto lead = static_cast<unsigned char>(p[0]);
+  if (!((lead >= 0x81 && lead <= 0x9F) || (lead >= 0xE0 && lead <= 0xFC))) return 0;
+  const auto trail = static_cast<unsigned char>(p[1]);
+  return trail >= 0x40 && trail <= 0xFC && trail != 0x7F;
+}
+
+int Engine::ReadLine(int offset) {
+  const char* src = TextBuf + offset;
+  int c = 0;
+  while (c < kLineLimit) {
+    if (IsLeadByte(src + c)) {
+      LineBuf[c] = src[c];
+      LineBuf[c + 1] = src[c + 1];
+      c += 2;
+      continue;
+    }
+    const char byte = src[c];
+    if (byte == '\0') break;
+    LineBuf[c++] = byte;
+    if (byte == '\n') break;
+  }
+  LineBuf[c] = '\0';
+  lineLen_ = c;
+  return c;
+}
+
+int Engine::StripCR(char* destination, const char* source, int length) {
+  // A CR is never the second byte of a double-byte character, so every CR byte goes.
+  int written = 0;
+  const char* end = source + length;
+  for (const char* piece = source; piece < end;) {
+    const char* cr = static_cast<const char*>(std::memchr(piece, '\r', static_cast<size_t>(end - piece)));
+    const char* stop = cr ? cr : end;
+    std::memcpy(destination + written, piece, static_cast<size_t>(stop - piece));
+    written += static_cast<int>(stop - piece);
+    piece = cr ? cr + 1 : end;
+  }
+  if (written == 0 || destination[written - 1] != '\n') destination[written++] = '\n';
+  destination[written] = '\0';
+  return written;
+}
+
+int Engine::ToCRLF(char* destination, const char* source, int length) {
+  // An LF is never the second byte of a double-byte character either.
+  int written = 0;
+  const char* end = source + length;
+  for (const char* piece = source; piece < end;) {
+    const char* lf = static_cast<const char*>(std::memchr(piece, '\n', static_cast<size_t>(end - piece)));
+    const char* stop = lf ? lf : end;
+    std::memcpy(destination + written, piece, static_cast<size_t>(stop - piece));
+    written += static_cast<int>(stop - piece);
+    if (lf) {
+      destination[written++] = '\r';
+      destination[written++] = '\n';
+    }
+    piece = lf ? lf + 1 : end;
+  }
+  destination[written] = '\0';
+  return written;
+}
+
+}  // namespace zephtal

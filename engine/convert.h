@@ -1,0 +1,99 @@
+// The conversion engine: turns a Shift-JIS text in the line markup into an HTML page.
+// One Engine object owns every working buffer as a fixed-size member; ConvertText runs the
+// passes in their fixed order and leaves the page, with CR LF line ends, in TextBuf.
+// Nothing is allocated during a conversion and no pass reports an error: every limit cuts.
+#pragma once
+
+#include <cstddef>
+
+namespace zephtal {
+
+// The editor refuses longer texts, so every pass can size its work from this.
+constexpr int kMaxInputBytes = 102400;
+// The passes keep their intermediate text within this many bytes.
+constexpr int kPassLimit = 204800;
+// One line as the line reader delivers it; a longer text line arrives in pieces.
+constexpr int kLineLimit = 10240;
+// Tab expansion may widen every tab of the input to 56 bytes; the final text needs room for that,
+// for a line feed after every line and for the CR before each of them.
+constexpr int kMaxTabText = 56;
+constexpr int kResultCapacity = kPassLimit + kMaxInputBytes * (kMaxTabText - 1) + 2 * kPassLimit + 64;
+// SegBuf holds one line's output; a piece of an over-long line with its added line feed
+// runs one or two bytes past kLineLimit.
+constexpr int kSegCapacity = kLineLimit + 16;
+
+// One class letter per line; the stored value is the letter itself.
+enum class LineClass : char {
+  Title = 'T',         // line 0: the page title
+  Blank = 'B',         // empty or spaces only: a line break
+  PreOpen = 'S',       // "<" opening a preformatted block
+  PreClose = 'E',      // "<" closing it
+  PreBody = 'G',       // inside a preformatted block: copied as typed
+  LineFeedOnly = '0',  // writes a bare line feed
+  Rule = 'M',          // "-" or full-width "－": a horizontal rule
+  Indented = 'K',      // one leading space: DL/DD item
+  Bullet = 'D',        // "・" or "･": UL/LI item
+  NumberFirst = '1',   // "1." followed by "2.": opens an OL
+  NumberNext = '2',    // continues the numbered list above it
+  AlignRight = 'R',    // ends in "<R"
+  AlignCenter = 'C',   // ends in "<C"
+  Plain = 'N',         // anything else
+};
+
+class Engine {
+ public:
+  Engine();
+
+  // text: NUL-terminated Shift-JIS bytes, 1 to kMaxInputBytes long (longer input is cut there).
+  void ConvertText(const char* text);
+
+  const char* Result() const { return TextBuf; }
+  int ResultLength() const { return textLen_; }
+  // True when some limit of some pass cut or dropped text in the last conversion.
+  bool TextWasCut() const { return textWasCut_; }
+
+  // Settings, kept from one conversion to the next.
+  int KeepLineBreaks = 1;
+  int TabWidth = 4;
+
+  // The steps of a conversion; public so that tests can drive them one at a time.
+  static int IsLeadByte(const char* p);
+  int ReadLine(int offset);
+  static int StripCR(char* destination, const char* source, int length);
+  static int ToCRLF(char* destination, const char* source, int length);
+  void ClassifyLines();
+  void ClassifyLine(int k);
+  void ConvertInline();
+  int FindTag();
+  void EscapeSegment(int keepSpaces);
+  void MakeImageTag();
+  void MakeLinkTag();
+  void AssembleBlocks();
+  void AssembleLine(int k);
+  void ExpandTabs();
+
+  LineClass ClassOf(int k) const { return static_cast<LineClass>(LineClasses[k]); }
+  // Puts a text straight into TextBuf, as StripCR would leave it, so a pass can be tested alone.
+  void LoadText(const char* text);
+
+  char TextBuf[kResultCapacity + 1];
+  char OutBuf[kResultCapacity + 1];
+  char LineBuf[kLineLimit + 2];
+  char WorkBuf[kLineLimit + 2];
+  char SegBuf[kSegCapacity + 1];
+  char LineClasses[kPassLimit + 1];
+
+ private:
+  void ClearBuffers();
+  void SetClass(int k, LineClass c) { LineClasses[k] = static_cast<char>(c); }
+
+  int textLen_ = 0;    // bytes in TextBuf
+  int outLen_ = 0;     // bytes in OutBuf
+  int lineLen_ = 0;    // bytes in LineBuf, as the last ReadLine left it
+  int workLen_ = 0;    // bytes in WorkBuf
+  int segLen_ = 0;     // bytes in SegBuf
+  int lineCount_ = 0;  // lines that ClassifyLines classified
+  bool textWasCut_ = false;
+};
+
+}  // namespace zephtal

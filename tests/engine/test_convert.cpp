@@ -1,0 +1,138 @@
+// The conversion spine: the lead-byte test, the line reader, CR removal, CR LF ends, and the
+// guarantee that one conversion sees nothing of the one before.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "convert.h"
+#include "sjis.h"
+
+using zephtal::Engine;
+
+namespace {
+
+std::unique_ptr<Engine> NewEngine() { return std::make_unique<Engine>(); }
+
+struct LeadCase {
+  const char* name;
+  std::string bytes;
+  int expected;
+};
+
+TEST(IsLeadByte, DecidesPairsByBothBytes) {
+  const LeadCase cases[] = {
+      {"kanji 0x95 0x5C (backslash trail)", "\x95\x5C", 1},
+      {"0x81 0x7F is two characters", "\x81\x7F", 0},
+      {"0xFD is no lead byte", "\xFD\x40", 0},
+      {"lowest pair 0xE0 0x40", "\xE0\x40", 1},
+      {"highest pair 0xFC 0xFC", "\xFC\xFC", 1},
+      {"0x81 0x40 ideographic space", "\x81\x40", 1},
+      {"0x9F 0xFC", "\x9F\xFC", 1},
+      {"0xA0 (between the ranges)", "\xA0\x40", 0},
+      {"half-width katakana 0xA5", "\xA5\x40", 0},
+      {"trail below 0x40", "\x82\x3F", 0},
+      {"trail 0xFD", "\x82\xFD", 0},
+      {"lead then LF", "\x82\n", 0},
+      {"lead then CR", "\x82\r", 0},
+      {"lead then terminator", std::string("\x82\0", 2), 0},
+      {"ASCII", "ab", 0},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Engine::IsLeadByte(c.bytes.c_str()), c.expected) << c.name;
+}
+
+TEST(StripCR, RemovesEveryCRAndEndsWithLF) {
+  const struct {
+    std::string in, out;
+  } cases[] = {
+      {"a\r\nb\r\n", "a\nb\n"}, {"abc", "abc\n"}, {"\r\r\r", "\n"},
+      {"\x82\r\n", "\x82\n"},  // a lead byte before CR stands alone; the CR still goes
+      {"a\rb", "ab\n"},         {"\n", "\n"},     {Sjis("見本\r\n"), Sjis("見本\n")},
+  };
+  for (const auto& c : cases) {
+    char out[64];
+    const int n = Engine::StripCR(out, c.in.c_str(), static_cast<int>(c.in.size()));
+    EXPECT_EQ(std::string(out, static_cast<size_t>(n)), c.out);
+    EXPECT_EQ(out[n], '\0');
+  }
+}
+
+TEST(ToCRLF, PutsCRBeforeEveryLF) {
+  const struct {
+    std::string in, out;
+  } cases[] = {
+      {"a\nb", "a\r\nb"}, {"a\n", "a\r\n"}, {"\n\n", "\r\n\r\n"}, {"", ""}, {Sjis("表\n"), Sjis("表\r\n")},
+  };
+  for (const auto& c : cases) {
+    char out[64];
+    const int n = Engine::ToCRLF(out, c.in.c_str(), static_cast<int>(c.in.size()));
+    EXPECT_EQ(std::string(out, static_cast<size_t>(n)), c.out);
+  }
+}
+
+TEST(ReadLine, StopsAtLineFeedAtTheLimitAndAtTheEnd) {
+  auto e = NewEngine();
+  const auto line = [](int length) { return std::string(static_cast<size_t>(length), 'x'); };
+  const struct {
+    const char* name;
+    std::string text;
+    std::vector<int> reads;  // successive results until 0
+  } cases[] = {
+      {"10,239 bytes and LF: one line", line(10239) + "\n", {10240, 0}},
+      {"10,240 bytes and LF: the LF comes alone", line(10240) + "\n", {10240, 1, 0}},
+      {"10,241 bytes and LF", line(10241) + "\n", {10240, 2, 0}},
+      {"kanji on the 10,240th byte: 10,241", line(10239) + "\x88\x9F" + "\n", {10241, 1, 0}},
+      {"kanji just before the limit", line(10238) + "\x88\x9F" + "x\n", {10240, 2, 0}},
+      {"last line without LF", "ab\ncd", {3, 2, 0}},
+      {"empty text", "", {0}},
+      {"lead byte at the very end", "a\x82", {2, 0}},
+  };
+  for (const auto& c : cases) {
+    e->LoadText(c.text.c_str());
+    int offset = 0;
+    for (size_t i = 0; i < c.reads.size(); ++i) {
+      const int n = e->ReadLine(offset);
+      EXPECT_EQ(n, c.reads[i]) << c.name << ", read " << i;
+      EXPECT_EQ(std::string(e->LineBuf), c.text.substr(static_cast<size_t>(offset), static_cast<size_t>(n)))
+          << c.name;
+      offset += n;
+    }
+  }
+}
+
+TEST(ReadLine, KeepsTheLineFeedInLineBuf) {
+  auto e = NewEngine();
+  e->LoadText("ab\n");
+  EXPECT_EQ(e->ReadLine(0), 3);
+  EXPECT_STREQ(e->LineBuf, "ab\n");
+  EXPECT_EQ(e->ReadLine(3), 0);
+  EXPECT_STREQ(e->LineBuf, "");
+}
+
+TEST(ConvertText, TooLongInputIsCutAndFlagged) {
+  auto e = NewEngine();
+  const std::string text(zephtal::kMaxInputBytes + 10, 'a');
+  e->ConvertText(text.c_str());
+  EXPECT_TRUE(e->TextWasCut());
+  e->ConvertText("T\r\n");
+  EXPECT_FALSE(e->TextWasCut());
+}
+
+TEST(ConvertText, ASecondConversionShowsNothingOfTheFirst) {
+  auto fresh = NewEngine();
+  auto reused = NewEngine();
+  const std::string first =
+      Sjis("題\r\n<\r\n 1\r\n・a\r\n1. x\r\n2. y\r\nz<R\r\n\r\n") + std::string(300, 'q');
+  const std::string second = "t\r\nb";
+  reused->ConvertText(first.c_str());
+  reused->ConvertText(second.c_str());
+  fresh->ConvertText(second.c_str());
+  EXPECT_EQ(std::string(reused->Result(), static_cast<size_t>(reused->ResultLength())),
+            std::string(fresh->Result(), static_cast<size_t>(fresh->ResultLength())));
+  EXPECT_STREQ(reused->LineClasses, fresh->LineClasses);
+  EXPECT_EQ(reused->LineClasses[2], '\0');
+  EXPECT_EQ(reused->LineClasses[7], '\0');
+}
+
+}  // namespace
