@@ -87,6 +87,12 @@ class Engine {
   void ClearBuffers();
   void SetClass(int k, LineClass c) { LineClasses[k] = static_cast<char>(c); }
 
+  // Helpers of the inline and picture/link pass.
+
+  // Helpers of the block pass.
+
+  // Helpers of the tab and line-break pass.
+
   int textLen_ = 0;    // bytes in TextBuf
   int outLen_ = 0;     // bytes in OutBuf
   int lineLen_ = 0;    // bytes in LineBuf, as the last ReadLine left it
