@@ -90,6 +90,13 @@ class Engine {
   // Helpers of the inline and picture/link pass.
 
   // Helpers of the block pass.
+  LineClass ClassOrNone(int k) const;
+  void AssembleTitle();
+  void AssembleAligned(int k);
+  bool RunEndsBeforeBlank(int first) const;
+  const char* CloseParagraph(int k, const char* closing);
+  int NumberItemStart() const;
+  void WriteSeg(const char* opening, int from, int to, const char* closing);
 
   // Helpers of the tab and line-break pass.
 
