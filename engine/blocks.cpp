@@ -57,6 +57,7 @@ void Engine::AssembleBlocks() {
 void Engine::AssembleLine(int k) {
   SegBuf[0] = '\0';
   segLen_ = 0;
+  // lineLen_ no longer counts the line feed that AssembleBlocks has dropped.
   const int length = lineLen_;
   if (length >= kLongLine) return WriteSeg("", 0, length, "\n");
   if (k == 0) return AssembleTitle();
@@ -96,6 +97,7 @@ void Engine::AssembleLine(int k) {
       return WriteSeg("<LI>", NumberItemStart(), length, after == LineClass::NumberNext ? "\n" : "</OL>\n");
     default:
       // Only a line read after the last letter gets here; it leaves nothing on the page.
+      textWasCut_ = true;
       return;
   }
 }
