@@ -201,7 +201,7 @@ TEST_F(InlinePass, EscapingStopsPastItsLimitAndTheLineRunsOn) {
   }
 }
 
-TEST_F(InlinePass, EscapingNeverSplitsACharacterAtItsLimit) {
+TEST_F(InlinePass, EscapingStopsOnACharacterBoundary) {
   // Slide a double-byte character across the escaper's limit: it is written whole when it
   // begins at 10,234 bytes or before, and not at all after.
   const std::string kanji = Sjis("漢");
@@ -210,6 +210,12 @@ TEST_F(InlinePass, EscapingNeverSplitsACharacterAtItsLimit) {
     const size_t keep = at <= 10234 ? std::max(at + 2, 10235) : 10235;
     EXPECT_TRUE(SameText(Convert("t\n" + line + "\nz\n"), "t\n" + line.substr(0, keep) + "z\n"))
         << "at " << at;
+  }
+  // The same for the end of a run of plain bytes followed by a byte that escaping changes.
+  for (int length = 10232; length <= 10238; ++length) {
+    const std::string plain(static_cast<size_t>(length), 'x');
+    const std::string kept = length <= 10234 ? plain + "&gt;" : plain.substr(0, 10235);
+    EXPECT_TRUE(SameText(Convert("t\n" + plain + ">\nz\n"), "t\n" + kept + "z\n")) << "length " << length;
   }
 }
 
@@ -259,9 +265,10 @@ TEST_F(InlinePass, WhatCannotFitASegmentStaysText) {
 }
 
 TEST_F(InlinePass, KeepsTheLinesThatFitWhenTheOutputWouldPassItsLimit) {
-  // Each line of 999 "<" grows to 3,997 bytes: after the title, 51 lines fit in 204,800 bytes.
-  const std::string line = std::string(999, '<') + "\n";
-  const std::string converted = Repeat("&lt;", 999) + "\n";
+  // Each line of 500 segments "<>" grows to 4,001 bytes: after the title, 51 lines fit in
+  // 204,800 bytes, and the segments of the 52nd that would still fit are dropped with it.
+  const std::string line = Repeat("<>", 500) + "\n";
+  const std::string converted = Repeat("&lt;&gt;", 500) + "\n";
   const std::string out = Convert("t\n" + Repeat(line, 60));
   EXPECT_TRUE(SameText(out, "t\n" + Repeat(converted, 51)));
   EXPECT_EQ(out.find('<'), std::string::npos);
