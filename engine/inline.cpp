@@ -144,11 +144,16 @@ void Engine::EscapeSegment(int keepSpaces) {
     if (c == '<') {
       // "<R" and "<C" at the end of a segment are the alignment marker the block pass strips.
       const bool marker = (in[i] == 'R' || in[i] == 'C') && (i + 1 == n || in[i + 1] == '\n');
-      marker ? put("<", 1) : put("&lt;", 4);
+      if (marker)
+        put("<", 1);
+      else
+        put("&lt;", 4);
     } else if (c == '>') {
       put("&gt;", 4);
+    } else if (written > 0 && SegBuf[written - 1] == ' ') {
+      put("&nbsp;", 6);  // a run of spaces alternates, so that a browser keeps them all
     } else {
-      written > 0 && SegBuf[written - 1] == ' ' ? put("&nbsp;", 6) : put(" ", 1);
+      put(" ", 1);
     }
   }
   if (i < n) textWasCut_ = true;
