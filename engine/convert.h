@@ -88,6 +88,16 @@ class Engine {
   void SetClass(int k, LineClass c) { LineClasses[k] = static_cast<char>(c); }
 
   // Helpers of the inline and picture/link pass.
+  // A converted segment never grows past one line's worth of bytes.
+  static constexpr int kSegmentLimit = kLineLimit;
+  // Past this many bytes written, escaping a segment stops; its longest piece, "&nbsp;", still fits.
+  static constexpr int kEscapeStop = kSegmentLimit - 6;
+  bool ConvertInlineLine(int k);
+  void LoadRestOfLine(int from);
+  void ConvertSegment(int kind, bool escapeOnly);
+  bool BuildLinkOpening(const char* target, int targetLen);
+  char linkWork_[kSegmentLimit + 1];  // the opening tag, then the whole link
+  int linkLen_ = 0;
 
   // Helpers of the block pass.
   LineClass ClassOrNone(int k) const;
