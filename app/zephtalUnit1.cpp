@@ -13,6 +13,7 @@
 #include "application.h"
 #include "convert.h"
 #include "fonts.h"
+#include "pictures.h"
 #include "zephtalUnit2.h"
 #include "zephtalUnit3.h"
 
@@ -34,20 +35,10 @@ QAction* AddSeparator(QMenu* menu, const char* name) {
 
 }  // namespace
 
-// The pictures are compiled into this static library; without this call the linker drops them.
-// Q_INIT_RESOURCE declares a function, so it must stand outside every namespace.
-static void InitResources() {
-  static const bool done = [] {
-    Q_INIT_RESOURCE(zephtal);
-    return true;
-  }();
-  (void)done;
-}
-
 QString Form1Caption(const QString& documentName) { return documentName + QStringLiteral(" - ") + kAppTitle; }
 
 TForm1::TForm1(zephtal::Engine& engine, QWidget* parent) : QMainWindow(parent), engine_(engine) {
-  InitResources();
+  InitPictures();
   CreateComponents();
   CreateFileMenu();
   CreateEditMenu();
@@ -277,7 +268,7 @@ void TForm1::FormShow() {
 
 void TForm1::FileExitClick() { close(); }
 
-void TForm1::HelpHelpClick() { ui::OpenHelp(this); }
+void TForm1::HelpHelpClick() { ui::OpenHelp(this, ui::Application::HelpFile(), kAppTitle); }
 
 void TForm1::HelpAboutClick() {
   if (Form2) ui::ShowModal(*Form2);

@@ -7,6 +7,7 @@
 #include <QPushButton>
 
 #include "fonts.h"
+#include "pictures.h"
 
 namespace {
 
@@ -21,6 +22,7 @@ const QString kMemoLines = QStringLiteral(
 }  // namespace
 
 TForm2::TForm2(QWidget* parent) : QDialog(parent) {
+  InitPictures();
   setObjectName(QStringLiteral("Form2"));
   setWindowTitle(QStringLiteral("ZEPHTA for Win バージョン情報"));
   setFont(zephtal::ui::FormFont());

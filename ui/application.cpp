@@ -52,16 +52,15 @@ void ShowUnknownException(QWidget* parent) {
              MessageIcon::Error);
 }
 
-void OpenHelp(QWidget* parent) {
-  const QString path = Application::HelpFile();
+void OpenHelp(QWidget* parent, const QString& path, const QString& title) {
   if (path.isEmpty() || !QFileInfo(path).isFile()) {
-    MessageBox(parent, QStringLiteral("ヘルプファイルが見つかりません。\n%1").arg(path), Application::Title(),
+    MessageBox(parent, QStringLiteral("ヘルプファイルが見つかりません。\n%1").arg(path), title,
                MessageIcon::Error);
     return;
   }
   if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path))) {
-    MessageBox(parent, QStringLiteral("ヘルプファイルを開けませんでした。\n%1").arg(path),
-               Application::Title(), MessageIcon::Error);
+    MessageBox(parent, QStringLiteral("ヘルプファイルを開けませんでした。\n%1").arg(path), title,
+               MessageIcon::Error);
   }
 }
 

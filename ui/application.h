@@ -29,8 +29,8 @@ class Application : public QApplication {
 void ShowException(const std::exception& error, QWidget* parent = nullptr);
 void ShowUnknownException(QWidget* parent = nullptr);
 
-// Opens the help file with the desktop's viewer; when it is missing or cannot be opened, says so
-// in an error box that names the path.
-void OpenHelp(QWidget* parent);
+// Opens a help file with the desktop's viewer; when it is missing or cannot be opened, says so in
+// an error box with the given title that names the path.
+void OpenHelp(QWidget* parent, const QString& path, const QString& title);
 
 }  // namespace zephtal::ui
