@@ -19,10 +19,12 @@ QString HelpFilePath() {
 
 int main(int argc, char* argv[]) {
   namespace ui = zephtal::ui;
-  ui::Application::SetTitle(kAppTitle);
   try {
     ui::Application app(argc, argv);
     ui::Application::SetHelpFile(HelpFilePath());
+    // The title heads the program's message boxes. It is not Qt's display name, which Qt would
+    // add to every window caption; the task bar takes the name from the desktop file.
+    ui::Application::SetTitle(kAppTitle);
     QGuiApplication::setApplicationName(QStringLiteral("zephtal"));
     QGuiApplication::setDesktopFileName(QStringLiteral("zephtal"));
     try {
