@@ -114,6 +114,14 @@ class TestTextControl : public QObject {
     QCOMPARE(control.Text(), QStringLiteral("xyz4567xy"));
   }
 
+  void pastedLineEndsBecomeLineEnds() {
+    TextControl control;
+    QApplication::clipboard()->setText(QStringLiteral("a\r\nb\rc\n"));
+    control.paste();
+    QCOMPARE(control.Text(), QStringLiteral("a\nb\nc\n"));
+    QCOMPARE(control.TextBytes().bytes, QByteArray("a\r\nb\r\nc\r\n"));
+  }
+
   void aCutNeverSplitsASurrogatePair() {
     TextControl control;
     control.SetMaxLength(2);
