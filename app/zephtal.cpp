@@ -1,0 +1,43 @@
+// The editor's start-up: the application object, its help file and title, the three forms, and
+// the message loop until the main window closes. An exception that escapes is shown and the
+// program still ends normally.
+#include <QFileInfo>
+
+#include "application.h"
+#include "forms.h"
+
+namespace {
+
+// The installed help file, or the source tree's when the program runs from its build tree.
+QString HelpFilePath() {
+  const QString installed = QStringLiteral(ZEPHTAL_HELP_FILE);
+  if (QFileInfo(installed).isFile()) return installed;
+  return QStringLiteral(ZEPHTAL_SOURCE_HELP_FILE);
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  namespace ui = zephtal::ui;
+  try {
+    ui::Application app(argc, argv);
+    ui::Application::SetHelpFile(HelpFilePath());
+    // The title heads the program's message boxes. It is not Qt's display name, which Qt would
+    // add to every window caption; the task bar takes the name from the desktop file.
+    ui::Application::SetTitle(kAppTitle);
+    QGuiApplication::setApplicationName(QStringLiteral("zephtal"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("zephtal"));
+    try {
+      Forms forms = CreateForms();
+      forms.Form1->show();
+      app.exec();
+    } catch (const std::exception& error) {
+      ui::ShowException(error);
+    } catch (...) {
+      ui::ShowUnknownException();
+    }
+  } catch (...) {
+    // No application object, so nothing can be shown; the program ends as it would otherwise.
+  }
+  return 0;
+}

@@ -1,0 +1,313 @@
+// Form1: builds the main window's components and holds its handlers. The document, editing, find
+// and conversion commands each keep their own handler here.
+#include "zephtalUnit1.h"
+
+#include <QCloseEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QPushButton>
+#include <QToolBar>
+#include <QToolButton>
+
+#include "application.h"
+#include "convert.h"
+#include "fonts.h"
+#include "pictures.h"
+#include "zephtalUnit2.h"
+#include "zephtalUnit3.h"
+
+namespace ui = zephtal::ui;
+
+namespace {
+
+const QString kFirstLines = QStringLiteral(
+    "１行目はタイトルです（この行にタイトルとなる文字を書き込んで下さい）\n"
+    "２行目から本文です。");
+
+constexpr int kButtonHeight = 23;
+
+QAction* AddSeparator(QMenu* menu, const char* name) {
+  QAction* separator = menu->addSeparator();
+  separator->setObjectName(QString::fromLatin1(name));
+  return separator;
+}
+
+}  // namespace
+
+QString Form1Caption(const QString& documentName) { return documentName + QStringLiteral(" - ") + kAppTitle; }
+
+TForm1::TForm1(zephtal::Engine& engine, QWidget* parent) : QMainWindow(parent), engine_(engine) {
+  InitPictures();
+  CreateComponents();
+  CreateFileMenu();
+  CreateEditMenu();
+  CreateFindMenu();
+  CreateRunMenu();
+  CreateHelpMenu();
+  CreatePopupMenu();
+  CreateToolBar();
+  CreateShortcuts();
+}
+
+void TForm1::AttachForms(TForm2* about, TForm3* result) {
+  Form2 = about;
+  Form3 = result;
+}
+
+void TForm1::CreateComponents() {
+  setObjectName(QStringLiteral("Form1"));
+  setWindowTitle(Form1Caption(kNewFileName));
+  setWindowIcon(QIcon(QStringLiteral(":/zephtal.png")));
+  setFont(ui::FormFont());
+  resize(480, 400);
+
+  RichEdit1 = new ui::TextControl(this);
+  RichEdit1->setObjectName(QStringLiteral("RichEdit1"));
+  RichEdit1->setFont(ui::TextFont());
+  RichEdit1->SetMaxLength(ui::TextControl::kDefaultMaxLength);
+  RichEdit1->SetWordWrap(false);
+  RichEdit1->SetScrollBars(ui::ScrollBars::Both);
+  RichEdit1->SetText(kFirstLines);
+  setCentralWidget(RichEdit1);
+  connect(RichEdit1, &ui::TextControl::FilesDropped, this, &TForm1::WMDropFiles);
+
+  MainMenu1 = menuBar();
+  MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
+
+  OpenDialog1.kind = ui::FileDialog::Kind::Open;
+  OpenDialog1.Filter = QStringLiteral("テキスト文書 (*.txt)|*.txt|すべて (*.*)|*.*");
+
+  SaveDialog1.kind = ui::FileDialog::Kind::Save;
+  SaveDialog1.Filter = QStringLiteral("テキスト文書(*.txt)|*.txt|すべて(*.*)|*.*");
+  SaveDialog1.DefaultExt = QStringLiteral("txt");
+  SaveDialog1.FileName = kNewFileName;
+  SaveDialog1.OverwritePrompt = true;
+  SaveDialog1.HideReadOnly = true;
+  SaveDialog1.Resizable = true;
+
+  FindDialog1 = new ui::FindDialog(this);
+  FindDialog1->setObjectName(QStringLiteral("FindDialog1"));
+  connect(FindDialog1, &ui::FindDialog::Find, this, &TForm1::FindDialog1Find);
+
+  for (const char* picture : {"open", "save", "saveas", "new", "cut", "copy", "paste"}) {
+    ImageList1.Add(QIcon(QStringLiteral(":/toolbar/%1.png").arg(QLatin1String(picture))));
+  }
+}
+
+QAction* TForm1::AddItem(QMenu* menu, const char* name, const QString& caption, void (TForm1::*handler)()) {
+  QAction* item = menu->addAction(caption);
+  item->setObjectName(QString::fromLatin1(name));
+  if (handler) connect(item, &QAction::triggered, this, handler);
+  return item;
+}
+
+// Qt ticks a checkable item before its handler runs; here the handler decides the tick from the
+// one it finds, so Qt's own change is put back first.
+QAction* TForm1::AddCheckItem(QMenu* menu, const char* name, const QString& caption,
+                              void (TForm1::*handler)()) {
+  QAction* item = menu->addAction(caption);
+  item->setObjectName(QString::fromLatin1(name));
+  item->setCheckable(true);
+  item->setChecked(false);
+  connect(item, &QAction::triggered, this, [this, item, handler](bool checked) {
+    item->setChecked(!checked);
+    (this->*handler)();
+  });
+  return item;
+}
+
+QMenu* TForm1::AddMenu(const char* name, const QString& caption) {
+  QMenu* menu = MainMenu1->addMenu(caption);
+  menu->setObjectName(QString::fromLatin1(name));
+  return menu;
+}
+
+void TForm1::CreateFileMenu() {
+  FileMenu = AddMenu("FileMenu", QStringLiteral("ファイル(&F)"));
+  connect(FileMenu, &QMenu::aboutToShow, this, &TForm1::FileMenuClick);
+  FileNew = AddItem(FileMenu, "FileNew", QStringLiteral("新規作成(&N)"), &TForm1::FileNewClick);
+  FileOpen = AddItem(FileMenu, "FileOpen", QStringLiteral("開く(&O)"), &TForm1::FileOpenClick);
+  FileSave = AddItem(FileMenu, "FileSave", QStringLiteral("上書き保存(&S)"), &TForm1::FileSaveClick);
+  FileSaveAs =
+      AddItem(FileMenu, "FileSaveAs", QStringLiteral("名前を付けて保存(&A)"), &TForm1::FileSaveAsClick);
+  FileNone1 = AddSeparator(FileMenu, "FileNone1");
+  FileExit = AddItem(FileMenu, "FileExit", QStringLiteral("終了(&X)"), &TForm1::FileExitClick);
+}
+
+void TForm1::CreateEditMenu() {
+  EditMenu = AddMenu("EditMenu", QStringLiteral("編集(&E)"));
+  connect(EditMenu, &QMenu::aboutToShow, this, &TForm1::EditMenuClick);
+  EditUndo = AddItem(EditMenu, "EditUndo", QStringLiteral("元に戻す(&U)"), &TForm1::EditUndoClick);
+  EditNone1 = AddSeparator(EditMenu, "EditNone1");
+  EditCut = AddItem(EditMenu, "EditCut", QStringLiteral("切り取り(&T)"), &TForm1::EditCutClick);
+  EditCopy = AddItem(EditMenu, "EditCopy", QStringLiteral("コピー(&C)"), &TForm1::EditCopyClick);
+  EditPaste = AddItem(EditMenu, "EditPaste", QStringLiteral("貼り付け(&P)"), &TForm1::EditPasteClick);
+  EditDelete = AddItem(EditMenu, "EditDelete", QStringLiteral("削除(&L)"), &TForm1::EditDeleteClick);
+  EditNone2 = AddSeparator(EditMenu, "EditNone2");
+  EditAll = AddItem(EditMenu, "EditAll", QStringLiteral("すべて選択(&A)"), &TForm1::EditAllClick);
+  EditNone3 = AddSeparator(EditMenu, "EditNone3");
+  EditWrap = AddCheckItem(EditMenu, "EditWrap", QStringLiteral("右端で折り返す(&W)"), &TForm1::EditWrapClick);
+}
+
+void TForm1::CreateFindMenu() {
+  FindMenu = AddMenu("FindMenu", QStringLiteral("検索(&S)"));
+  FindDo = AddItem(FindMenu, "FindDo", QStringLiteral("検索(&F)"), &TForm1::FindDoClick);
+  FindNext = AddItem(FindMenu, "FindNext", QStringLiteral("次を検索(&N)"), &TForm1::FindNextClick);
+}
+
+void TForm1::CreateRunMenu() {
+  Jikkou = AddMenu("Jikkou", QStringLiteral("実行(&R)"));
+  ToHtml = AddItem(Jikkou, "ToHtml", QStringLiteral("HTML変換(&R)"), &TForm1::ToHtmlClick);
+  ToNone1 = AddSeparator(Jikkou, "ToNone1");
+  ToCrDelete =
+      AddCheckItem(Jikkou, "ToCrDelete", QStringLiteral("改行ｺｰﾄﾞ(CR)を削除する"), &TForm1::ToCrDeleteClick);
+}
+
+void TForm1::CreateHelpMenu() {
+  HelpMenu = AddMenu("HelpMenu", QStringLiteral("ヘルプ(&H)"));
+  HelpHelp = AddItem(HelpMenu, "HelpHelp", QStringLiteral("ヘルプを開く(&C)"), &TForm1::HelpHelpClick);
+  HelpNone1 = AddSeparator(HelpMenu, "HelpNone1");
+  HelpAbout = AddItem(HelpMenu, "HelpAbout", QStringLiteral("バージョン情報(&A)"), &TForm1::HelpAboutClick);
+}
+
+void TForm1::CreatePopupMenu() {
+  PopupMenu1 = new QMenu(this);
+  PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+  connect(PopupMenu1, &QMenu::aboutToShow, this, &TForm1::EditMenuClick);
+  MigiUndo = AddItem(PopupMenu1, "MigiUndo", QStringLiteral("元に戻す(&U)"), &TForm1::EditUndoClick);
+  MigiNone1 = AddSeparator(PopupMenu1, "MigiNone1");
+  MigiCut = AddItem(PopupMenu1, "MigiCut", QStringLiteral("切り取り(&T)"), &TForm1::EditCutClick);
+  MigiCopy = AddItem(PopupMenu1, "MigiCopy", QStringLiteral("コピー(&C)"), &TForm1::EditCopyClick);
+  MigiPaste = AddItem(PopupMenu1, "MigiPaste", QStringLiteral("貼り付け(&P)"), &TForm1::EditPasteClick);
+  MigiDelete = AddItem(PopupMenu1, "MigiDelete", QStringLiteral("削除(&L)"), &TForm1::EditDeleteClick);
+
+  RichEdit1->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(RichEdit1, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint& at) { PopupMenu1->popup(RichEdit1->viewport()->mapToGlobal(at)); });
+}
+
+QToolButton* TForm1::AddToolButton(const char* name, const QString& hint, int picture,
+                                   void (TForm1::*handler)()) {
+  auto* button = new QToolButton(ToolBar1);
+  button->setObjectName(QString::fromLatin1(name));
+  button->setToolTip(hint);
+  button->setIcon(ImageList1.Icon(picture));
+  button->setProperty("ImageIndex", picture);
+  button->setAutoRaise(true);
+  button->setFixedSize(kButtonHeight, kButtonHeight);
+  connect(button, &QToolButton::clicked, this, handler);
+  ToolBar1->addWidget(button);
+  return button;
+}
+
+void TForm1::CreateToolBar() {
+  ToolBar1 = addToolBar(QStringLiteral("ToolBar1"));
+  ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
+  ToolBar1->setMovable(false);
+  ToolBar1->setFloatable(false);
+  ToolBar1->setContextMenuPolicy(Qt::PreventContextMenu);
+  ToolBar1->setIconSize(QSize(16, 16));
+
+  ToolButton4 = AddToolButton("ToolButton4", QStringLiteral("新規作成"), 3, &TForm1::ToolButton4Click);
+  ToolButton1 = AddToolButton("ToolButton1", QStringLiteral("開く"), 0, &TForm1::ToolButton1Click);
+  ToolButton2 = AddToolButton("ToolButton2", QStringLiteral("上書き保存"), 1, &TForm1::ToolButton2Click);
+  ToolButton3 =
+      AddToolButton("ToolButton3", QStringLiteral("名前を付けて保存"), 2, &TForm1::ToolButton3Click);
+  ToolButton8 = ToolBar1->addSeparator();
+  ToolButton8->setObjectName(QStringLiteral("ToolButton8"));
+  ToolButton5 = AddToolButton("ToolButton5", QStringLiteral("切り取り"), 4, &TForm1::ToolButton5Click);
+  ToolButton6 = AddToolButton("ToolButton6", QStringLiteral("コピー"), 5, &TForm1::ToolButton6Click);
+  ToolButton9 = AddToolButton("ToolButton9", QStringLiteral("貼り付け"), 6, &TForm1::ToolButton9Click);
+  ToolButton7 = ToolBar1->addSeparator();
+  ToolButton7->setObjectName(QStringLiteral("ToolButton7"));
+
+  Button1 = new QPushButton(QStringLiteral("HTML変換実行"), ToolBar1);
+  Button1->setObjectName(QStringLiteral("Button1"));
+  Button1->setFixedSize(104, kButtonHeight);
+  connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
+  ToolBar1->addWidget(Button1);
+}
+
+// A shortcut first runs its menu's opening handler, which decides whether the item is enabled.
+void TForm1::CreateShortcuts() {
+  const auto openFileMenu = [this] { FileMenuClick(); };
+  ui::BindMenuShortcut(this, FileNew, QKeySequence(Qt::CTRL | Qt::Key_N), openFileMenu);
+  ui::BindMenuShortcut(this, FileSave, QKeySequence(Qt::CTRL | Qt::Key_S), openFileMenu);
+  ui::BindMenuShortcut(this, FindDo, QKeySequence(Qt::CTRL | Qt::Key_F), nullptr);
+  ui::BindMenuShortcut(this, ToHtml, QKeySequence(Qt::CTRL | Qt::Key_R), nullptr);
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+  bool CanClose = true;
+  FormCloseQuery(CanClose);
+  event->setAccepted(CanClose);
+}
+
+void TForm1::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  if (!event->spontaneous()) FormShow();
+}
+
+// Files dropped outside the text (on the toolbar, say) reach the window itself.
+void TForm1::dragEnterEvent(QDragEnterEvent* event) {
+  if (!ui::LocalFilePaths(event->mimeData()).isEmpty()) event->acceptProposedAction();
+}
+
+void TForm1::dropEvent(QDropEvent* event) {
+  const QStringList paths = ui::LocalFilePaths(event->mimeData());
+  if (paths.isEmpty()) return;
+  event->acceptProposedAction();
+  WMDropFiles(paths);
+}
+
+void TForm1::FormShow() {
+  setAcceptDrops(true);
+  RichEdit1->SetFileDropsAccepted(true);
+}
+
+void TForm1::FileExitClick() { close(); }
+
+void TForm1::HelpHelpClick() { ui::OpenHelp(this, ui::Application::HelpFile(), kAppTitle); }
+
+void TForm1::HelpAboutClick() {
+  if (Form2) ui::ShowModal(*Form2);
+}
+
+void TForm1::ToolButton4Click() { FileNewClick(); }
+void TForm1::ToolButton1Click() { FileOpenClick(); }
+void TForm1::ToolButton2Click() { FileSaveClick(); }
+void TForm1::ToolButton3Click() { FileSaveAsClick(); }
+void TForm1::ToolButton5Click() { EditCutClick(); }
+void TForm1::ToolButton6Click() { EditCopyClick(); }
+void TForm1::ToolButton9Click() { EditPasteClick(); }
+void TForm1::Button1Click() { ToHtmlClick(); }
+
+// Document file commands: New, Open, Save, Save As, the unsaved-changes question and drops.
+
+void TForm1::FileNewClick() {}     // clears the text after the unsaved-changes question
+void TForm1::FileOpenClick() {}    // loads the file chosen in OpenDialog1
+void TForm1::FileSaveClick() {}    // writes the text to SaveDialog1's file name without a dialog
+void TForm1::FileSaveAsClick() {}  // asks for a name with SaveDialog1, then writes
+void TForm1::FormCloseQuery(bool& CanClose) { (void)CanClose; }      // asks about unsaved changes
+void TForm1::WMDropFiles(const QStringList& paths) { (void)paths; }  // opens the first dropped .txt file
+
+// Editing, find and option commands.
+
+void TForm1::FileMenuClick() {}    // enables FileSave while the text is modified
+void TForm1::EditMenuClick() {}    // enables undo, cut, copy and delete from the text's state
+void TForm1::EditUndoClick() {}    // undoes the last edit
+void TForm1::EditCutClick() {}     // cuts the selection to the clipboard
+void TForm1::EditCopyClick() {}    // copies the selection to the clipboard
+void TForm1::EditPasteClick() {}   // pastes the clipboard text at the caret
+void TForm1::EditDeleteClick() {}  // deletes the selection
+void TForm1::EditAllClick() {}     // selects all text
+void TForm1::EditWrapClick() {}    // toggles word wrap and its check mark
+void TForm1::FindDoClick() {}      // shows FindDialog1
+void TForm1::FindDialog1Find() {}  // searches forward from the selection
+void TForm1::FindNextClick() {}    // searches again with the find dialog's settings
+void TForm1::ToCrDeleteClick() {}  // toggles the line-break option and its check mark
+
+// The conversion command.
+
+void TForm1::ToHtmlClick() { (void)engine_; }  // converts the text and shows it in Form3

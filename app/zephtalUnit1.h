@@ -1,0 +1,162 @@
+// Form1, the editor's main window: the text, its menus, toolbar and pop-up menu, and the handlers
+// every command runs. The components keep the names the forms are documented with.
+#pragma once
+
+#include <QMainWindow>
+
+#include "dialogs.h"
+#include "find_dialog.h"
+#include "menus.h"
+#include "text_control.h"
+
+class QAction;
+class QMenu;
+class QMenuBar;
+class QPushButton;
+class QToolBar;
+class QToolButton;
+
+namespace zephtal {
+class Engine;
+}
+
+class TForm2;
+class TForm3;
+
+// The application title: task bar, message boxes, and the end of the main window's caption.
+inline const QString kAppTitle = QStringLiteral("ZEPHTAL for Win");
+// The name of a document that was never saved; saving it without a dialog writes it here.
+inline const QString kNewFileName = QStringLiteral("NewFile.txt");
+
+// "NAME - ZEPHTAL for Win": the main window's caption for a document name.
+QString Form1Caption(const QString& documentName);
+
+class TForm1 : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  // engine lives as long as the window; About box and result window come later (AttachForms).
+  explicit TForm1(zephtal::Engine& engine, QWidget* parent = nullptr);
+  void AttachForms(TForm2* about, TForm3* result);
+
+  zephtal::ui::TextControl* RichEdit1;
+  QToolBar* ToolBar1;
+  QMenuBar* MainMenu1;
+  QMenu* PopupMenu1;
+  zephtal::ui::FileDialog OpenDialog1;
+  zephtal::ui::FileDialog SaveDialog1;
+  zephtal::ui::FindDialog* FindDialog1;
+  zephtal::ui::ImageList ImageList1;
+
+  QMenu* FileMenu;
+  QAction* FileNew;
+  QAction* FileOpen;
+  QAction* FileSave;
+  QAction* FileSaveAs;
+  QAction* FileNone1;
+  QAction* FileExit;
+  QMenu* EditMenu;
+  QAction* EditUndo;
+  QAction* EditNone1;
+  QAction* EditCut;
+  QAction* EditCopy;
+  QAction* EditPaste;
+  QAction* EditDelete;
+  QAction* EditNone2;
+  QAction* EditAll;
+  QAction* EditNone3;
+  QAction* EditWrap;
+  QMenu* FindMenu;
+  QAction* FindDo;
+  QAction* FindNext;
+  QMenu* Jikkou;
+  QAction* ToHtml;
+  QAction* ToNone1;
+  QAction* ToCrDelete;
+  QMenu* HelpMenu;
+  QAction* HelpHelp;
+  QAction* HelpNone1;
+  QAction* HelpAbout;
+
+  QAction* MigiUndo;
+  QAction* MigiNone1;
+  QAction* MigiCut;
+  QAction* MigiCopy;
+  QAction* MigiPaste;
+  QAction* MigiDelete;
+
+  QToolButton* ToolButton4;
+  QToolButton* ToolButton1;
+  QToolButton* ToolButton2;
+  QToolButton* ToolButton3;
+  QAction* ToolButton8;
+  QToolButton* ToolButton5;
+  QToolButton* ToolButton6;
+  QToolButton* ToolButton9;
+  QAction* ToolButton7;
+  QPushButton* Button1;
+
+ public slots:
+  // Handlers are virtual so that a test can see which one a control reaches.
+  virtual void FileMenuClick();
+  virtual void FileNewClick();
+  virtual void FileOpenClick();
+  virtual void FileSaveClick();
+  virtual void FileSaveAsClick();
+  virtual void FileExitClick();
+  virtual void FormCloseQuery(bool& CanClose);
+  virtual void FormShow();
+  virtual void WMDropFiles(const QStringList& paths);
+
+  virtual void EditMenuClick();
+  virtual void EditUndoClick();
+  virtual void EditCutClick();
+  virtual void EditCopyClick();
+  virtual void EditPasteClick();
+  virtual void EditDeleteClick();
+  virtual void EditAllClick();
+  virtual void EditWrapClick();
+  virtual void FindDoClick();
+  virtual void FindDialog1Find();
+  virtual void FindNextClick();
+  virtual void ToCrDeleteClick();
+
+  virtual void ToHtmlClick();
+
+  virtual void HelpHelpClick();
+  virtual void HelpAboutClick();
+
+  void ToolButton4Click();
+  void ToolButton1Click();
+  void ToolButton2Click();
+  void ToolButton3Click();
+  void ToolButton5Click();
+  void ToolButton6Click();
+  void ToolButton9Click();
+  void Button1Click();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+
+ private:
+  void CreateComponents();
+  void CreateFileMenu();
+  void CreateEditMenu();
+  void CreateFindMenu();
+  void CreateRunMenu();
+  void CreateHelpMenu();
+  void CreatePopupMenu();
+  void CreateToolBar();
+  void CreateShortcuts();
+  QMenu* AddMenu(const char* name, const QString& caption);
+  QAction* AddItem(QMenu* menu, const char* name, const QString& caption, void (TForm1::*handler)());
+  QAction* AddCheckItem(QMenu* menu, const char* name, const QString& caption, void (TForm1::*handler)());
+  QToolButton* AddToolButton(const char* name, const QString& hint, int picture, void (TForm1::*handler)());
+
+  zephtal::Engine& engine_;
+  TForm2* Form2 = nullptr;
+  TForm3* Form3 = nullptr;
+};

@@ -1,0 +1,354 @@
+// The main window as built: its menus, pop-up menu and toolbar with every caption, shortcut, hint
+// and picture, the handler each control reaches, the initial text and caption, drops and closing.
+#include <QtTest>
+
+#include <QMenuBar>
+#include <QMimeData>
+#include <QPushButton>
+#include <QToolBar>
+#include <QToolButton>
+
+#include "forms.h"
+#include "scripted_dialogs.h"
+
+namespace ui = zephtal::ui;
+
+namespace {
+
+// Records the handlers that run instead of running them.
+class RecordingForm1 : public TForm1 {
+ public:
+  using TForm1::TForm1;
+  QStringList ran;
+  QStringList droppedPaths;
+  bool allowClose = true;
+  bool enableSaveOnOpening = true;
+
+  void FileMenuClick() override {
+    ran << "FileMenuClick";
+    FileSave->setEnabled(enableSaveOnOpening);
+  }
+  void FileNewClick() override { ran << "FileNewClick"; }
+  void FileOpenClick() override { ran << "FileOpenClick"; }
+  void FileSaveClick() override { ran << "FileSaveClick"; }
+  void FileSaveAsClick() override { ran << "FileSaveAsClick"; }
+  void FileExitClick() override { ran << "FileExitClick"; }
+  void FormCloseQuery(bool& CanClose) override {
+    ran << "FormCloseQuery";
+    CanClose = allowClose;
+  }
+  void WMDropFiles(const QStringList& paths) override {
+    ran << "WMDropFiles";
+    droppedPaths = paths;
+  }
+  void EditMenuClick() override { ran << "EditMenuClick"; }
+  void EditUndoClick() override { ran << "EditUndoClick"; }
+  void EditCutClick() override { ran << "EditCutClick"; }
+  void EditCopyClick() override { ran << "EditCopyClick"; }
+  void EditPasteClick() override { ran << "EditPasteClick"; }
+  void EditDeleteClick() override { ran << "EditDeleteClick"; }
+  void EditAllClick() override { ran << "EditAllClick"; }
+  void EditWrapClick() override { ran << "EditWrapClick"; }
+  void FindDoClick() override { ran << "FindDoClick"; }
+  void FindDialog1Find() override { ran << "FindDialog1Find"; }
+  void FindNextClick() override { ran << "FindNextClick"; }
+  void ToCrDeleteClick() override { ran << "ToCrDeleteClick"; }
+  void ToHtmlClick() override { ran << "ToHtmlClick"; }
+  void HelpHelpClick() override { ran << "HelpHelpClick"; }
+  void HelpAboutClick() override { ran << "HelpAboutClick"; }
+};
+
+// One line per entry: "-" for a separator, else "name|caption|shortcut|check".
+QStringList Describe(const QMenu* menu) {
+  QStringList lines;
+  for (const QAction* item : menu->actions()) {
+    if (item->isSeparator()) {
+      lines << QStringLiteral("- %1").arg(item->objectName());
+      continue;
+    }
+    QString check = item->isCheckable() ? (item->isChecked() ? "checked" : "unchecked") : "";
+    lines << QStringLiteral("%1|%2|%3|%4")
+                 .arg(item->objectName(), item->text(), item->shortcut().toString(), check);
+  }
+  return lines;
+}
+
+}  // namespace
+
+class TestMainWindow : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<zephtal::Engine> engine_;
+  std::unique_ptr<RecordingForm1> form_;
+
+ private slots:
+  void initTestCase() { engine_ = std::make_unique<zephtal::Engine>(); }
+  void init() { form_ = std::make_unique<RecordingForm1>(*engine_); }
+  void cleanup() { form_.reset(); }
+
+ private:
+  QMenu* Menu(const QString& name) const {
+    auto* menu = form_->findChild<QMenu*>(name);
+    if (!menu) qFatal("no menu %s", qPrintable(name));
+    return menu;
+  }
+
+ private slots:
+  void menuBarHoldsTheFiveMenusInOrder() {
+    QStringList titles;
+    for (QAction* entry : form_->MainMenu1->actions()) titles << entry->text();
+    QCOMPARE(titles, QStringList({"ファイル(&F)", "編集(&E)", "検索(&S)", "実行(&R)", "ヘルプ(&H)"}));
+    QCOMPARE(form_->FileMenu->title(), QStringLiteral("ファイル(&F)"));
+    QCOMPARE(form_->Jikkou->title(), QStringLiteral("実行(&R)"));
+  }
+
+  void menuItems_data() {
+    QTest::addColumn<QString>("menu");
+    QTest::addColumn<QStringList>("items");
+    QTest::newRow("File") << "FileMenu" << QStringList{"FileNew|新規作成(&N)|Ctrl+N|",
+                                                       "FileOpen|開く(&O)||",
+                                                       "FileSave|上書き保存(&S)|Ctrl+S|",
+                                                       "FileSaveAs|名前を付けて保存(&A)||",
+                                                       "- FileNone1",
+                                                       "FileExit|終了(&X)||"};
+    QTest::newRow("Edit") << "EditMenu"
+                          << QStringList{"EditUndo|元に戻す(&U)||",
+                                         "- EditNone1",
+                                         "EditCut|切り取り(&T)||",
+                                         "EditCopy|コピー(&C)||",
+                                         "EditPaste|貼り付け(&P)||",
+                                         "EditDelete|削除(&L)||",
+                                         "- EditNone2",
+                                         "EditAll|すべて選択(&A)||",
+                                         "- EditNone3",
+                                         "EditWrap|右端で折り返す(&W)||unchecked"};
+    QTest::newRow("Find") << "FindMenu" << QStringList{"FindDo|検索(&F)|Ctrl+F|", "FindNext|次を検索(&N)||"};
+    QTest::newRow("Run") << "Jikkou"
+                         << QStringList{"ToHtml|HTML変換(&R)|Ctrl+R|", "- ToNone1",
+                                        "ToCrDelete|改行ｺｰﾄﾞ(CR)を削除する||unchecked"};
+    QTest::newRow("Help") << "HelpMenu"
+                          << QStringList{"HelpHelp|ヘルプを開く(&C)||", "- HelpNone1",
+                                         "HelpAbout|バージョン情報(&A)||"};
+    QTest::newRow("pop-up") << "PopupMenu1"
+                            << QStringList{"MigiUndo|元に戻す(&U)||",  "- MigiNone1",
+                                           "MigiCut|切り取り(&T)||",   "MigiCopy|コピー(&C)||",
+                                           "MigiPaste|貼り付け(&P)||", "MigiDelete|削除(&L)||"};
+  }
+  void menuItems() {
+    QFETCH(QString, menu);
+    QFETCH(QStringList, items);
+    QCOMPARE(Describe(Menu(menu)), items);
+  }
+
+  void eachItemReachesItsHandler_data() {
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("handler");
+    const char* pairs[][2] = {
+        {"FileNew", "FileNewClick"},       {"FileOpen", "FileOpenClick"},     {"FileSave", "FileSaveClick"},
+        {"FileSaveAs", "FileSaveAsClick"}, {"FileExit", "FileExitClick"},     {"EditUndo", "EditUndoClick"},
+        {"EditCut", "EditCutClick"},       {"EditCopy", "EditCopyClick"},     {"EditPaste", "EditPasteClick"},
+        {"EditDelete", "EditDeleteClick"}, {"EditAll", "EditAllClick"},       {"EditWrap", "EditWrapClick"},
+        {"FindDo", "FindDoClick"},         {"FindNext", "FindNextClick"},     {"ToHtml", "ToHtmlClick"},
+        {"ToCrDelete", "ToCrDeleteClick"}, {"HelpHelp", "HelpHelpClick"},     {"HelpAbout", "HelpAboutClick"},
+        {"MigiUndo", "EditUndoClick"},     {"MigiCut", "EditCutClick"},       {"MigiCopy", "EditCopyClick"},
+        {"MigiPaste", "EditPasteClick"},   {"MigiDelete", "EditDeleteClick"},
+    };
+    for (const auto& pair : pairs) QTest::newRow(pair[0]) << pair[0] << pair[1];
+  }
+  void eachItemReachesItsHandler() {
+    QFETCH(QString, item);
+    QFETCH(QString, handler);
+    auto* action = form_->findChild<QAction*>(item);
+    QVERIFY(action);
+    action->trigger();
+    QCOMPARE(form_->ran, QStringList{handler});
+  }
+
+  void checkMarksAreLeftToTheHandlers() {
+    form_->EditWrap->trigger();
+    form_->ToCrDelete->trigger();
+    QVERIFY(!form_->EditWrap->isChecked());
+    QVERIFY(!form_->ToCrDelete->isChecked());
+  }
+
+  void openingAMenuRunsItsHandler_data() {
+    QTest::addColumn<QString>("menu");
+    QTest::addColumn<QStringList>("ran");
+    QTest::newRow("File") << "FileMenu" << QStringList{"FileMenuClick"};
+    QTest::newRow("Edit") << "EditMenu" << QStringList{"EditMenuClick"};
+    QTest::newRow("pop-up") << "PopupMenu1" << QStringList{"EditMenuClick"};
+    QTest::newRow("Find") << "FindMenu" << QStringList{};
+  }
+  void openingAMenuRunsItsHandler() {
+    QFETCH(QString, menu);
+    QFETCH(QStringList, ran);
+    form_->show();
+    Menu(menu)->popup(form_->geometry().center());
+    Menu(menu)->hide();
+    QCOMPARE(form_->ran, ran);
+  }
+
+  void shortcutsRunTheMenuHandlerFirst_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("enableSave");
+    QTest::addColumn<QStringList>("ran");
+    QTest::newRow("Ctrl+S while modified")
+        << int(Qt::Key_S) << true << QStringList{"FileMenuClick", "FileSaveClick"};
+    QTest::newRow("Ctrl+S while unmodified") << int(Qt::Key_S) << false << QStringList{"FileMenuClick"};
+    QTest::newRow("Ctrl+N") << int(Qt::Key_N) << false << QStringList{"FileMenuClick", "FileNewClick"};
+    QTest::newRow("Ctrl+F") << int(Qt::Key_F) << false << QStringList{"FindDoClick"};
+    QTest::newRow("Ctrl+R") << int(Qt::Key_R) << false << QStringList{"ToHtmlClick"};
+  }
+  void shortcutsRunTheMenuHandlerFirst() {
+    QFETCH(int, key);
+    QFETCH(bool, enableSave);
+    QFETCH(QStringList, ran);
+    form_->enableSaveOnOpening = enableSave;
+    form_->FileSave->setEnabled(!enableSave);  // the opening handler, not the old state, decides
+    form_->show();
+    form_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+    form_->RichEdit1->setFocus();
+    form_->ran.clear();  // showing ran nothing recorded, but start clean
+    QTest::keyClick(form_->RichEdit1, Qt::Key(key), Qt::ControlModifier);
+    QCOMPARE(form_->ran, ran);
+  }
+
+  void toolBarButtons() {
+    QStringList order;
+    for (QAction* entry : form_->ToolBar1->actions()) {
+      if (entry->isSeparator()) {
+        order << "-" + entry->objectName();
+        continue;
+      }
+      QWidget* widget = form_->ToolBar1->widgetForAction(entry);
+      const auto* button = qobject_cast<QToolButton*>(widget);
+      if (!button) {
+        order << widget->objectName();
+        continue;
+      }
+      const int picture = button->property("ImageIndex").toInt();
+      QCOMPARE(button->icon().cacheKey(), form_->ImageList1.Icon(picture).cacheKey());
+      order << QStringLiteral("%1|%2|%3").arg(button->objectName(), button->toolTip()).arg(picture);
+    }
+    QCOMPARE(order,
+             QStringList({"ToolButton4|新規作成|3", "ToolButton1|開く|0", "ToolButton2|上書き保存|1",
+                          "ToolButton3|名前を付けて保存|2", "-ToolButton8", "ToolButton5|切り取り|4",
+                          "ToolButton6|コピー|5", "ToolButton9|貼り付け|6", "-ToolButton7", "Button1"}));
+    QCOMPARE(form_->Button1->text(), QStringLiteral("HTML変換実行"));
+    QCOMPARE(form_->Button1->size(), QSize(104, 23));
+    QCOMPARE(form_->ToolBar1->parentWidget(), form_.get());
+    QCOMPARE(form_->toolBarArea(form_->ToolBar1), Qt::TopToolBarArea);
+  }
+
+  void toolButtonsForward_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("handler");
+    QTest::newRow("ToolButton4") << "ToolButton4"
+                                 << "FileNewClick";
+    QTest::newRow("ToolButton1") << "ToolButton1"
+                                 << "FileOpenClick";
+    QTest::newRow("ToolButton2") << "ToolButton2"
+                                 << "FileSaveClick";
+    QTest::newRow("ToolButton3") << "ToolButton3"
+                                 << "FileSaveAsClick";
+    QTest::newRow("ToolButton5") << "ToolButton5"
+                                 << "EditCutClick";
+    QTest::newRow("ToolButton6") << "ToolButton6"
+                                 << "EditCopyClick";
+    QTest::newRow("ToolButton9") << "ToolButton9"
+                                 << "EditPasteClick";
+    QTest::newRow("Button1") << "Button1"
+                             << "ToHtmlClick";
+  }
+  void toolButtonsForward() {
+    QFETCH(QString, button);
+    QFETCH(QString, handler);
+    form_->FileSave->setEnabled(false);  // the toolbar's Save does not look at the menu item
+    auto* widget = form_->ToolBar1->findChild<QAbstractButton*>(button);
+    QVERIFY(widget);
+    QTest::mouseClick(widget, Qt::LeftButton);
+    QCOMPARE(form_->ran, QStringList{handler});
+  }
+
+  void initialState() {
+    TForm1 form(*engine_);
+    QCOMPARE(form.windowTitle(), QStringLiteral("NewFile.txt - ZEPHTAL for Win"));
+    QCOMPARE(form.size(), QSize(480, 400));
+    QVERIFY(!form.windowIcon().isNull());
+    QCOMPARE(form.font().families().first(), QStringLiteral("ＭＳ Ｐゴシック"));
+    ui::TextControl* text = form.RichEdit1;
+    QCOMPARE(form.centralWidget(), text);
+    QCOMPARE(text->Text(),
+             QStringLiteral("１行目はタイトルです（この行にタイトルとなる文字を書き込んで下さい）\n"
+                            "２行目から本文です。"));
+    QVERIFY(!text->Modified());
+    QVERIFY(!text->WordWrap());
+    QCOMPARE(text->ScrollBarSetting(), ui::ScrollBars::Both);
+    QCOMPARE(text->MaxLength(), 204800);
+    QCOMPARE(text->font().families().first(), QStringLiteral("ＭＳ ゴシック"));
+    QCOMPARE(text->contextMenuPolicy(), Qt::CustomContextMenu);
+
+    QCOMPARE(form.OpenDialog1.kind, ui::FileDialog::Kind::Open);
+    QCOMPARE(form.OpenDialog1.Filter, QStringLiteral("テキスト文書 (*.txt)|*.txt|すべて (*.*)|*.*"));
+    QCOMPARE(form.SaveDialog1.kind, ui::FileDialog::Kind::Save);
+    QCOMPARE(form.SaveDialog1.Filter, QStringLiteral("テキスト文書(*.txt)|*.txt|すべて(*.*)|*.*"));
+    QCOMPARE(form.SaveDialog1.DefaultExt, QStringLiteral("txt"));
+    QCOMPARE(form.SaveDialog1.FileName, QStringLiteral("NewFile.txt"));
+    QVERIFY(form.SaveDialog1.OverwritePrompt && form.SaveDialog1.HideReadOnly && form.SaveDialog1.Resizable);
+    QVERIFY(!form.FindDialog1->isVisible());
+    QCOMPARE(form.ImageList1.Count(), 7);
+  }
+
+  void captionRule_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("new document") << "NewFile.txt"
+                                  << "NewFile.txt - ZEPHTAL for Win";
+    QTest::newRow("full path") << "/home/u/メモ.txt"
+                               << "/home/u/メモ.txt - ZEPHTAL for Win";
+  }
+  void captionRule() {
+    QFETCH(QString, name);
+    QFETCH(QString, caption);
+    QCOMPARE(Form1Caption(name), caption);
+  }
+
+  void dropsAreAcceptedOnceShownAndReachWMDropFiles() {
+    QVERIFY(!form_->acceptDrops());
+    form_->show();
+    QVERIFY(form_->acceptDrops());
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile("/tmp/a.txt"), QUrl::fromLocalFile("/tmp/b.htm")});
+    QWidget* target = form_->RichEdit1->viewport();
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &drop);
+    QCOMPARE(form_->ran, QStringList{"WMDropFiles"});
+    QCOMPARE(form_->droppedPaths, QStringList({"/tmp/a.txt", "/tmp/b.htm"}));
+    QVERIFY(!form_->RichEdit1->Modified());
+  }
+
+  void closingAsksFormCloseQuery() {
+    form_->show();
+    form_->allowClose = false;
+    QVERIFY(!form_->close());
+    QVERIFY(form_->isVisible());
+    form_->allowClose = true;
+    QVERIFY(form_->close());
+    QVERIFY(!form_->isVisible());
+    QCOMPARE(form_->ran, QStringList({"FormCloseQuery", "FormCloseQuery"}));
+  }
+
+  void fileExitClosesTheWindow() {
+    TForm1 form(*engine_);
+    form.show();
+    form.FileExit->trigger();
+    QVERIFY(!form.isVisible());
+  }
+};
+
+QTEST_MAIN(TestMainWindow)
+#include "test_main_window.moc"

@@ -1,0 +1,240 @@
+// The dialog seam and the rest of the form layer: file dialog set-up, the overwrite question, the
+// Qt host's Japanese buttons, menu shortcuts, fonts, the find dialog and the busy cursor.
+#include <QtTest>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include "busy_cursor.h"
+#include "dialogs.h"
+#include "find_dialog.h"
+#include "fonts.h"
+#include "menus.h"
+#include "scripted_dialogs.h"
+
+namespace ui = zephtal::ui;
+
+class TestDialogs : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void filtersBecomeQtNameFilters_data() {
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QStringList>("qt");
+    QTest::newRow("text and all") << QStringLiteral("テキスト文書 (*.txt)|*.txt|すべて (*.*)|*.*")
+                                  << QStringList{QStringLiteral("テキスト文書 (*.txt) (*.txt)"),
+                                                 QStringLiteral("すべて (*.*) (*)")};
+    QTest::newRow("several globs") << QStringLiteral("HTML (*.htm *.html)|*.htm; *.html")
+                                   << QStringList{QStringLiteral("HTML (*.htm *.html) (*.htm *.html)")};
+    QTest::newRow("odd part ignored") << QStringLiteral("a|*.a|b") << QStringList{QStringLiteral("a (*.a)")};
+    QTest::newRow("empty") << QString() << QStringList();
+  }
+  void filtersBecomeQtNameFilters() {
+    QFETCH(QString, filter);
+    QFETCH(QStringList, qt);
+    QCOMPARE(ui::QtNameFilters(filter), qt);
+  }
+
+  void defaultExtension_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("ext");
+    QTest::addColumn<QString>("result");
+    QTest::newRow("added") << "/d/memo"
+                           << "txt"
+                           << "/d/memo.txt";
+    QTest::newRow("kept extension") << "/d/memo.htm"
+                                    << "txt"
+                                    << "/d/memo.htm";
+    QTest::newRow("dot in folder only") << "/d.x/memo"
+                                        << "txt"
+                                        << "/d.x/memo.txt";
+    QTest::newRow("no default") << "/d/memo"
+                                << ""
+                                << "/d/memo";
+  }
+  void defaultExtension() {
+    QFETCH(QString, name);
+    QFETCH(QString, ext);
+    QFETCH(QString, result);
+    QCOMPARE(ui::WithDefaultExtension(name, ext), result);
+  }
+
+  void executeRunsTheDialogThroughTheHost() {
+    ScriptedDialogs dialogs;
+    dialogs.ChooseFile(QStringLiteral("/nowhere/memo"));
+    dialogs.CancelFileDialog();
+    ui::FileDialog dialog;
+    dialog.kind = ui::FileDialog::Kind::Save;
+    dialog.Filter = QStringLiteral("t|*.txt");
+    dialog.DefaultExt = QStringLiteral("txt");
+    dialog.FileName = QStringLiteral("NewFile.txt");
+    QVERIFY(dialog.Execute());
+    QCOMPARE(dialog.FileName, QStringLiteral("/nowhere/memo.txt"));
+    QVERIFY(!dialog.Execute());
+    QCOMPARE(dialog.FileName, QStringLiteral("/nowhere/memo.txt"));
+    QCOMPARE(dialogs.asked().size(), 2);
+    QCOMPARE(dialogs.asked().first().fileDialog.FileName, QStringLiteral("NewFile.txt"));
+    QVERIFY2(dialogs.Mismatches().isEmpty(), qPrintable(dialogs.Mismatches().join('\n')));
+  }
+
+  void overwritingAnExistingFileIsAskedFirst() {
+    QTemporaryDir dir;
+    const QString existing = dir.filePath(QStringLiteral("old.txt"));
+    QFile file(existing);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+
+    ScriptedDialogs dialogs;
+    dialogs.ChooseFile(existing);
+    dialogs.AnswerMessage(ui::MessageResult::No);  // pick again
+    dialogs.ChooseFile(existing);
+    dialogs.AnswerMessage(ui::MessageResult::Yes);
+    ui::FileDialog dialog;
+    dialog.kind = ui::FileDialog::Kind::Save;
+    dialog.OverwritePrompt = true;
+    QVERIFY(dialog.Execute());
+    QCOMPARE(dialog.FileName, existing);
+    QCOMPARE(dialogs.asked().size(), 4);
+    const ui::Message& question = dialogs.asked()[1].message;
+    QVERIFY(question.text.contains(existing));
+    QCOMPARE(question.icon, ui::MessageIcon::Warning);
+    QVERIFY2(dialogs.Mismatches().isEmpty(), qPrintable(dialogs.Mismatches().join('\n')));
+  }
+
+  void anUnscriptedQuestionIsCaughtNotWaitedFor() {
+    ScriptedDialogs dialogs;
+    QCOMPARE(ui::MessageBox(nullptr, QStringLiteral("保存しますか？"), QStringLiteral("T"),
+                            ui::MessageIcon::Warning, ui::MessageButtons::YesNoCancel),
+             ui::MessageResult::Cancel);
+    QCOMPARE(dialogs.Mismatches().size(), 1);
+    QCOMPARE(dialogs.asked().first().message.title, QStringLiteral("T"));
+  }
+
+  void qtHostLabelsButtonsInJapanese_data() {
+    QTest::addColumn<int>("buttons");
+    QTest::addColumn<QStringList>("labels");
+    QTest::addColumn<QString>("click");
+    QTest::addColumn<int>("result");
+    QTest::newRow("OK") << int(ui::MessageButtons::Ok) << QStringList{"OK"} << "OK"
+                        << int(ui::MessageResult::Ok);
+    const QStringList yesNoCancel{QStringLiteral("はい"), QStringLiteral("いいえ"),
+                                  QStringLiteral("キャンセル")};
+    QTest::newRow("yes") << int(ui::MessageButtons::YesNoCancel) << yesNoCancel << QStringLiteral("はい")
+                         << int(ui::MessageResult::Yes);
+    QTest::newRow("no") << int(ui::MessageButtons::YesNoCancel) << yesNoCancel << QStringLiteral("いいえ")
+                        << int(ui::MessageResult::No);
+    QTest::newRow("cancel") << int(ui::MessageButtons::YesNoCancel) << yesNoCancel
+                            << QStringLiteral("キャンセル") << int(ui::MessageResult::Cancel);
+  }
+  void qtHostLabelsButtonsInJapanese() {
+    QFETCH(int, buttons);
+    QFETCH(QStringList, labels);
+    QFETCH(QString, click);
+    QFETCH(int, result);
+    QStringList shown;
+    // The one real dialog of these tests: a timer reads and answers it, and the function timeout
+    // ends the test should it stay open.
+    QTimer::singleShot(0, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!box) return;
+      QPushButton* target = nullptr;
+      for (QAbstractButton* b : box->buttons()) {
+        shown << b->text();
+        if (b->text() == click) target = qobject_cast<QPushButton*>(b);
+      }
+      if (target)
+        target->click();
+      else
+        box->reject();
+    });
+    ui::QtDialogHost host;
+    const auto answer = host.ShowMessage({QStringLiteral("題"), QStringLiteral("本文"),
+                                          ui::MessageIcon::Question, ui::MessageButtons(buttons)},
+                                         nullptr);
+    shown.sort();
+    labels.sort();
+    QCOMPARE(shown, labels);
+    QCOMPARE(int(answer), result);
+  }
+
+  void aMenuShortcutOpensTheMenuFirst() {
+    QMainWindow window;
+    QMenu* menu = window.menuBar()->addMenu(QStringLiteral("&File"));
+    QAction* save = menu->addAction(QStringLiteral("&Save"));
+    int saves = 0;
+    int openings = 0;
+    bool enableOnOpening = false;
+    QObject::connect(save, &QAction::triggered, [&] { ++saves; });
+    ui::BindMenuShortcut(&window, save, QKeySequence(Qt::CTRL | Qt::Key_S), [&] {
+      ++openings;
+      save->setEnabled(enableOnOpening);
+    });
+    QCOMPARE(save->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_S));
+    save->setEnabled(false);
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+
+    enableOnOpening = true;  // disabled before the key, enabled by the opening handler
+    QTest::keyClick(&window, Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(openings, 1);
+    QCOMPARE(saves, 1);
+    enableOnOpening = false;  // enabled before the key, disabled by the opening handler
+    QTest::keyClick(&window, Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(openings, 2);
+    QCOMPARE(saves, 1);
+  }
+
+  void textFontHasAFullWidthGridOfTwelvePixels() {
+    const QFont font = ui::TextFont();
+    QCOMPARE(font.families().first(), QStringLiteral("ＭＳ ゴシック"));
+    QCOMPARE(font.pixelSize(), 12);
+    const QFontMetrics metrics(font);
+    QCOMPARE(metrics.horizontalAdvance(QStringLiteral("Ａあ漢")), 3 * 2 * metrics.horizontalAdvance(u'a'));
+    QCOMPARE(metrics.horizontalAdvance(u'i'), metrics.horizontalAdvance(u'W'));
+    QVERIFY2(QFontInfo(font).family() != QStringLiteral("DejaVu Sans"), qPrintable(QFontInfo(font).family()));
+  }
+
+  void formFontAsksForTheWindowsFontFirst() {
+    const QFont font = ui::FormFont();
+    QCOMPARE(font.families().first(), QStringLiteral("ＭＳ Ｐゴシック"));
+    QCOMPARE(font.pixelSize(), 12);
+    QVERIFY(QFontMetrics(font).inFont(u'あ'));
+  }
+
+  void findDialogAsksAndSignals() {
+    ui::FindDialog dialog;
+    QVERIFY(!dialog.isModal());
+    QVERIFY(!dialog.findButton()->isEnabled());
+    for (QGroupBox* box : dialog.findChildren<QGroupBox*>()) QVERIFY(!box->isEnabled());
+    QSignalSpy find(&dialog, &ui::FindDialog::Find);
+    dialog.Execute();
+    dialog.SetFindText(QStringLiteral("検索"));
+    dialog.matchCaseBox()->setChecked(true);
+    dialog.findButton()->click();
+    QCOMPARE(find.size(), 1);
+    QCOMPARE(dialog.FindText(), QStringLiteral("検索"));
+    QVERIFY(dialog.MatchCase());
+    QVERIFY(dialog.isVisible());  // finding leaves it open
+  }
+
+  void busyCursorIsRestoredOnLeavingTheScope() {
+    {
+      ui::BusyCursor busy;
+      QVERIFY(QGuiApplication::overrideCursor());
+      QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    }
+    QVERIFY(!QGuiApplication::overrideCursor());
+  }
+};
+
+QTEST_MAIN(TestDialogs)
+#include "test_dialogs.moc"

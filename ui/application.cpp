@@ -1,0 +1,67 @@
+// Application-wide settings and the handling of exceptions that escape a handler.
+#include "application.h"
+
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QUrl>
+
+#include "dialogs.h"
+
+namespace zephtal::ui {
+namespace {
+
+QString& TitleSetting() {
+  static QString title;
+  return title;
+}
+
+QString& HelpFileSetting() {
+  static QString path;
+  return path;
+}
+
+}  // namespace
+
+Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
+
+QString Application::Title() { return TitleSetting(); }
+
+void Application::SetTitle(const QString& title) { TitleSetting() = title; }
+
+QString Application::HelpFile() { return HelpFileSetting(); }
+
+void Application::SetHelpFile(const QString& path) { HelpFileSetting() = path; }
+
+bool Application::notify(QObject* receiver, QEvent* event) {
+  try {
+    return QApplication::notify(receiver, event);
+  } catch (const std::exception& error) {
+    ShowException(error);
+  } catch (...) {
+    ShowUnknownException();
+  }
+  return false;
+}
+
+void ShowException(const std::exception& error, QWidget* parent) {
+  MessageBox(parent, QString::fromLocal8Bit(error.what()), Application::Title(), MessageIcon::Error);
+}
+
+void ShowUnknownException(QWidget* parent) {
+  MessageBox(parent, QStringLiteral("予期しないエラーが発生しました。"), Application::Title(),
+             MessageIcon::Error);
+}
+
+void OpenHelp(QWidget* parent, const QString& path, const QString& title) {
+  if (path.isEmpty() || !QFileInfo(path).isFile()) {
+    MessageBox(parent, QStringLiteral("ヘルプファイルが見つかりません。\n%1").arg(path), title,
+               MessageIcon::Error);
+    return;
+  }
+  if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path))) {
+    MessageBox(parent, QStringLiteral("ヘルプファイルを開けませんでした。\n%1").arg(path), title,
+               MessageIcon::Error);
+  }
+}
+
+}  // namespace zephtal::ui

@@ -1,0 +1,36 @@
+// The application object of the forms: its title, its help file, and the standard exception box
+// that a handler's escaping exception ends in, after which the program goes on.
+#pragma once
+
+#include <QApplication>
+#include <exception>
+
+class QWidget;
+
+namespace zephtal::ui {
+
+class Application : public QApplication {
+  Q_OBJECT
+
+ public:
+  Application(int& argc, char** argv);
+
+  // Title of every message box the program shows of its own accord.
+  static QString Title();
+  static void SetTitle(const QString& title);
+  static QString HelpFile();
+  static void SetHelpFile(const QString& path);
+
+  // Shows an exception in an error box titled with the application title and lets the event
+  // loop go on, as a handler that fails must not end the program.
+  bool notify(QObject* receiver, QEvent* event) override;
+};
+
+void ShowException(const std::exception& error, QWidget* parent = nullptr);
+void ShowUnknownException(QWidget* parent = nullptr);
+
+// Opens a help file with the desktop's viewer; when it is missing or cannot be opened, says so in
+// an error box with the given title that names the path.
+void OpenHelp(QWidget* parent, const QString& path, const QString& title);
+
+}  // namespace zephtal::ui

@@ -1,0 +1,40 @@
+// The modeless find dialog: a text, a match-case box and a direction fixed on "down". It only
+// asks; the window that owns it searches when it emits Find.
+#pragma once
+
+#include <QDialog>
+
+class QCheckBox;
+class QLineEdit;
+class QPushButton;
+
+namespace zephtal::ui {
+
+class FindDialog : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit FindDialog(QWidget* parent = nullptr);
+
+  QString FindText() const;
+  void SetFindText(const QString& text);
+  bool MatchCase() const;
+  void SetMatchCase(bool matchCase);
+
+  // Shows the dialog without blocking, in front, with its text selected.
+  void Execute();
+
+  QLineEdit* findEdit() const { return findEdit_; }
+  QCheckBox* matchCaseBox() const { return matchCaseBox_; }
+  QPushButton* findButton() const { return findButton_; }
+
+ signals:
+  void Find();
+
+ private:
+  QLineEdit* findEdit_;
+  QCheckBox* matchCaseBox_;
+  QPushButton* findButton_;
+};
+
+}  // namespace zephtal::ui

@@ -1,0 +1,277 @@
+// The text control. QPlainTextEdit knows no maximum length and clears its modified flag when an
+// undo returns to the saved text, so both are kept here.
+#include "text_control.h"
+
+#include <QApplication>
+#include <QDropEvent>
+#include <QFile>
+#include <QMimeData>
+#include <QSaveFile>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QUrl>
+
+namespace zephtal::ui {
+namespace {
+
+// Never splits a surrogate pair: a character that does not fit goes whole.
+QString CutToLength(const QString& text, int length) {
+  if (length >= text.size()) return text;
+  if (length > 0 && text[length - 1].isHighSurrogate()) --length;
+  return text.left(std::max(length, 0));
+}
+
+bool IsTyping(const QString& text) {
+  if (text.isEmpty()) return false;
+  const QChar first = text[0];
+  return first.isPrint() || first == u'\t' || first == u'\r' || first == u'\n';
+}
+
+QString LinesFromText(QString text) {
+  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  text.replace(u'\r', u'\n');
+  if (text.endsWith(u'\n')) text.chop(1);
+  return text;
+}
+
+// Problems found in a CR LF text, moved to the places of the same characters in the LF text.
+SjisEncoded EncodeWithCrLf(const QString& text) {
+  QString crlf = text;
+  crlf.replace(u'\n', QStringLiteral("\r\n"));
+  SjisEncoded encoded = EncodeSjis(crlf);
+  for (SjisProblem& problem : encoded.problems) problem.offset -= problem.line - 1;
+  return encoded;
+}
+
+}  // namespace
+
+QStringList LocalFilePaths(const QMimeData* data) {
+  QStringList paths;
+  if (!data || !data->hasUrls()) return paths;
+  for (const QUrl& url : data->urls()) {
+    if (url.isLocalFile()) paths << url.toLocalFile();
+  }
+  return paths;
+}
+
+TextControl::TextControl(QWidget* parent) : QPlainTextEdit(parent) {
+  setLineWrapMode(QPlainTextEdit::NoWrap);
+  SetScrollBars(ScrollBars::Both);
+  viewport()->installEventFilter(this);
+  connect(document(), &QTextDocument::modificationChanged, this, [this](bool changed) {
+    if (changed) modified_ = true;
+  });
+}
+
+QString TextControl::Text() const {
+  QString text = document()->toRawText();
+  for (QChar& c : text) {
+    if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator) c = u'\n';
+  }
+  return text;
+}
+
+int TextControl::Length() const { return document()->characterCount() - 1; }
+
+bool TextControl::SetText(const QString& text) {
+  const QString kept = CutToLength(text, maxLength_);
+  setPlainText(kept);
+  SetModified(false);
+  return kept.size() == text.size();
+}
+
+void TextControl::SetModified(bool modified) {
+  modified_ = modified;
+  if (!modified) document()->setModified(false);
+}
+
+bool TextControl::CanUndo() const { return document()->isUndoAvailable(); }
+
+void TextControl::Undo() {
+  if (CanUndo()) undo();
+}
+
+void TextControl::ClearSelection() {
+  if (isReadOnly()) return;
+  QTextCursor cursor = textCursor();
+  cursor.removeSelectedText();
+  setTextCursor(cursor);
+}
+
+int TextControl::SelStart() const { return textCursor().selectionStart(); }
+
+int TextControl::SelLength() const {
+  const QTextCursor cursor = textCursor();
+  return cursor.selectionEnd() - cursor.selectionStart();
+}
+
+void TextControl::SetSelection(int start, int length) {
+  const int end = Length();
+  start = std::clamp(start, 0, end);
+  QTextCursor cursor(document());
+  cursor.setPosition(start);
+  cursor.setPosition(std::clamp(start + length, start, end), QTextCursor::KeepAnchor);
+  setTextCursor(cursor);
+}
+
+bool TextControl::WordWrap() const { return lineWrapMode() != QPlainTextEdit::NoWrap; }
+
+void TextControl::SetWordWrap(bool wrap) {
+  setLineWrapMode(wrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+}
+
+void TextControl::SetScrollBars(ScrollBars bars) {
+  scrollBars_ = bars;
+  setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  setHorizontalScrollBarPolicy(bars == ScrollBars::Both ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+}
+
+int TextControl::FindText(const QString& what, int start, int length, bool matchCase) const {
+  if (what.isEmpty() || start < 0 || length <= 0) return -1;
+  const QString text = Text();
+  const int end = std::min<qsizetype>(static_cast<qsizetype>(start) + length, text.size());
+  return static_cast<int>(
+      text.left(end).indexOf(what, start, matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive));
+}
+
+SjisEncoded TextControl::TextBytes() const { return EncodeWithCrLf(Text()); }
+
+SjisEncoded TextControl::LinesBytes() const {
+  const QString text = Text();
+  if (text.isEmpty()) return {};
+  return EncodeWithCrLf(text + u'\n');
+}
+
+SjisDecoded TextControl::SetLinesBytes(const QByteArray& bytes, bool* cut) {
+  SjisDecoded decoded = DecodeSjis(bytes);
+  const bool whole = SetText(LinesFromText(decoded.text));
+  if (cut) *cut = !whole;
+  return decoded;
+}
+
+FileResult TextControl::LoadFromFile(const QString& path) {
+  FileResult result;
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) {
+    result.error = QStringLiteral("「%1」を開けません。\n%2").arg(path, file.errorString());
+    return result;
+  }
+  const QByteArray bytes = file.readAll();
+  if (file.error() != QFileDevice::NoError) {
+    result.error = QStringLiteral("「%1」を読み込めません。\n%2").arg(path, file.errorString());
+    return result;
+  }
+  SjisDecoded decoded = DecodeSjis(bytes);
+  const QString text = LinesFromText(decoded.text);
+  if (text.size() > maxLength_) {
+    result.error = QStringLiteral("「%1」は長すぎて開けません（%2 文字まで）。").arg(path).arg(maxLength_);
+    return result;
+  }
+  SetText(text);
+  result.problems = decoded.problems;
+  if (!decoded.ok()) {
+    result.warning = QStringLiteral(
+                         "「%1」には Shift-JIS の文字にならないバイトが %2 か所あり、"
+                         "「\uFFFD」として読み込みました。\n最初は %3。")
+                         .arg(path)
+                         .arg(decoded.problems.size())
+                         .arg(DescribeProblem(decoded.problems.first(), true));
+  }
+  return result;
+}
+
+FileResult TextControl::SaveToFile(const QString& path) const {
+  FileResult result;
+  const SjisEncoded encoded = LinesBytes();
+  if (!encoded.ok()) {
+    result.problems = encoded.problems;
+    result.error = QStringLiteral(
+                       "「%1」を保存できません。Shift-JIS で書けない文字が %2 か所あります。\n"
+                       "最初は %3。")
+                       .arg(path)
+                       .arg(encoded.problems.size())
+                       .arg(DescribeProblem(encoded.problems.first(), false));
+    return result;
+  }
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly) || file.write(encoded.bytes) != encoded.bytes.size() ||
+      !file.commit()) {
+    result.error = QStringLiteral("「%1」を保存できません。\n%2").arg(path, file.errorString());
+  }
+  return result;
+}
+
+int TextControl::Room() const { return std::max(0, maxLength_ - (Length() - SelLength())); }
+
+bool TextControl::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == viewport()) {
+    switch (event->type()) {
+      case QEvent::DragEnter:
+      case QEvent::DragMove:
+      case QEvent::Drop:
+        if (HandleFileDrag(event)) return true;
+        break;
+      default:
+        break;
+    }
+  }
+  return QPlainTextEdit::eventFilter(watched, event);
+}
+
+// File drags never reach QPlainTextEdit, which would paste their URLs as text.
+bool TextControl::HandleFileDrag(QEvent* event) {
+  auto* drop = static_cast<QDropEvent*>(event);
+  const QStringList paths = LocalFilePaths(drop->mimeData());
+  if (paths.isEmpty()) return false;
+  if (!fileDropsAccepted_) {
+    drop->ignore();
+    return true;
+  }
+  drop->acceptProposedAction();
+  if (event->type() == QEvent::Drop) emit FilesDropped(paths);
+  return true;
+}
+
+void TextControl::keyPressEvent(QKeyEvent* event) {
+  if (isReadOnly()) return QPlainTextEdit::keyPressEvent(event);
+  const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+  if (enter && (event->modifiers() & Qt::ShiftModifier)) {
+    // Shift+Enter would insert U+2028; a plain text has only one kind of line end.
+    QKeyEvent plain(event->type(), event->key(), event->modifiers() & ~Qt::ShiftModifier, event->text(),
+                    event->isAutoRepeat(), event->count());
+    QPlainTextEdit::keyPressEvent(&plain);
+    event->setAccepted(plain.isAccepted());
+    return;
+  }
+  if (IsTyping(event->text()) && event->text().size() > Room()) {
+    event->accept();
+    QApplication::beep();
+    return;
+  }
+  QPlainTextEdit::keyPressEvent(event);
+}
+
+void TextControl::inputMethodEvent(QInputMethodEvent* event) {
+  const int room = Room();
+  if (isReadOnly() || event->commitString().size() <= room) return QPlainTextEdit::inputMethodEvent(event);
+  QInputMethodEvent cut(event->preeditString(), event->attributes());
+  cut.setCommitString(CutToLength(event->commitString(), room), event->replacementStart(),
+                      event->replacementLength());
+  QPlainTextEdit::inputMethodEvent(&cut);
+  event->setAccepted(cut.isAccepted());
+}
+
+bool TextControl::canInsertFromMimeData(const QMimeData* source) const {
+  return LocalFilePaths(source).isEmpty() && QPlainTextEdit::canInsertFromMimeData(source);
+}
+
+void TextControl::insertFromMimeData(const QMimeData* source) {
+  if (!source->hasText() || source->text().size() <= Room())
+    return QPlainTextEdit::insertFromMimeData(source);
+  QMimeData cut;
+  cut.setText(CutToLength(source->text(), Room()));
+  QPlainTextEdit::insertFromMimeData(&cut);
+}
+
+}  // namespace zephtal::ui

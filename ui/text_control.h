@@ -1,0 +1,107 @@
+// The editor's text control: plain text over QPlainTextEdit with what the forms expect of an edit
+// control: its own modified flag, a maximum length, character-based selection and search, word
+// wrap with a scroll bar setting, Shift-JIS CR LF text in and out, and file drops routed to the
+// window instead of being pasted as "file:///" text.
+#pragma once
+
+#include <QPlainTextEdit>
+#include <QStringList>
+
+#include "sjis.h"
+
+namespace zephtal::ui {
+
+// The outcome of reading or writing a file: error is empty on success. problems lists the bytes
+// of a loaded file that were read as U+FFFD; warning says so in words.
+struct FileResult {
+  QString error;
+  QString warning;
+  QVector<SjisProblem> problems;
+  bool ok() const { return error.isEmpty(); }
+};
+
+enum class ScrollBars { Vertical, Both };
+
+class TextControl : public QPlainTextEdit {
+  Q_OBJECT
+
+ public:
+  // Twice the conversion's 102,400-byte input: room for a full text of single-byte characters.
+  static constexpr int kDefaultMaxLength = 204800;
+
+  explicit TextControl(QWidget* parent = nullptr);
+
+  // The text with LF line ends. Positions everywhere count UTF-16 units, a line end being one.
+  QString Text() const;
+  int Length() const;
+  // Replaces the whole text, which leaves it unmodified with nothing to undo. A text longer than
+  // MaxLength is cut there; returns false when it was.
+  bool SetText(const QString& text);
+  void Clear() { SetText(QString()); }
+
+  int MaxLength() const { return maxLength_; }
+  void SetMaxLength(int length) { maxLength_ = length; }
+
+  // Set by any edit, undo included, and cleared only by SetModified or a whole-text replacement:
+  // undoing back to the saved text still leaves the document modified.
+  bool Modified() const { return modified_; }
+  void SetModified(bool modified);
+
+  bool CanUndo() const;
+  void Undo();
+  void ClearSelection();  // deletes the selected text
+
+  int SelStart() const;
+  int SelLength() const;
+  void SetSelection(int start, int length);
+
+  bool WordWrap() const;
+  void SetWordWrap(bool wrap);
+  ScrollBars ScrollBarSetting() const { return scrollBars_; }
+  void SetScrollBars(ScrollBars bars);
+
+  // First place of what in [start, start + length) of the text, or -1. An empty what finds nothing.
+  int FindText(const QString& what, int start, int length, bool matchCase) const;
+
+  // Shift-JIS bytes. TextBytes joins the lines with CR LF; LinesBytes ends every line with CR LF
+  // (as a text file is written). Characters without a code are listed in problems.
+  SjisEncoded TextBytes() const;
+  SjisEncoded LinesBytes() const;
+  // Reads a text file's bytes: CR LF, CR or LF end a line, and the last line's end is dropped.
+  // Returns what could not be read; a text cut at MaxLength sets *cut.
+  SjisDecoded SetLinesBytes(const QByteArray& bytes, bool* cut = nullptr);
+
+  // Whole-file load and save. Load refuses a file longer than MaxLength and leaves the text as it
+  // is. Save refuses a text with characters Shift-JIS cannot hold and then writes nothing; the
+  // file is replaced whole or not at all.
+  FileResult LoadFromFile(const QString& path);
+  FileResult SaveToFile(const QString& path) const;
+
+  bool FileDropsAccepted() const { return fileDropsAccepted_; }
+  void SetFileDropsAccepted(bool accepted) { fileDropsAccepted_ = accepted; }
+
+ signals:
+  // Local files dropped on the control, in the order the drop lists them.
+  void FilesDropped(const QStringList& paths);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void inputMethodEvent(QInputMethodEvent* event) override;
+  bool canInsertFromMimeData(const QMimeData* source) const override;
+  void insertFromMimeData(const QMimeData* source) override;
+
+ private:
+  int Room() const;  // characters that may still be inserted in place of the selection
+  bool HandleFileDrag(QEvent* event);
+
+  int maxLength_ = kDefaultMaxLength;
+  bool modified_ = false;
+  bool fileDropsAccepted_ = false;
+  ScrollBars scrollBars_ = ScrollBars::Both;
+};
+
+// Local file paths of a drag, empty when it carries none.
+QStringList LocalFilePaths(const QMimeData* data);
+
+}  // namespace zephtal::ui
