@@ -14,10 +14,12 @@ constexpr int kMaxInputBytes = 102400;
 constexpr int kPassLimit = 204800;
 // One line as the line reader delivers it; a longer text line arrives in pieces.
 constexpr int kLineLimit = 10240;
-// Tab expansion may widen every tab of the input to 56 bytes; the final text needs room for that,
-// for a line feed after every line and for the CR before each of them.
+// The final text. The block pass leaves at most kPassLimit bytes, so at most kPassLimit lines.
+// Only typed bytes grow after it, each typed byte reaching the page once: a tab becomes at most
+// kMaxTabText bytes, a "<" before "R" or "C" becomes "&lt;". Lines keep their line feeds, a piece
+// of an over-long line gains one (a few dozen at most), and ToCRLF puts a CR before every one.
 constexpr int kMaxTabText = 56;
-constexpr int kResultCapacity = kPassLimit + kMaxInputBytes * (kMaxTabText - 1) + 2 * kPassLimit + 64;
+constexpr int kResultCapacity = kPassLimit + kMaxInputBytes * (kMaxTabText - 1) + 64 + kPassLimit;
 // SegBuf holds one line's output; a piece of an over-long line with its added line feed
 // runs one or two bytes past kLineLimit.
 constexpr int kSegCapacity = kLineLimit + 16;

@@ -1,8 +1,157 @@
-// Tab expansion and line breaks: the last line pass over the finished page.
+// Tab expansion and line breaks: the last line pass over the finished page. It reads TextBuf
+// line by line with the letters in LineClasses, expands tabs, writes every "<" that stands before
+// "R" or "C" as "&lt;", and ends each line with a line feed or joins it to the next as
+// KeepLineBreaks says; preformatted ('G') lines keep their tabs and always their line feed.
+// The result may be many times kPassLimit: it goes straight into OutBuf, which is sized for the
+// largest one, and then replaces TextBuf. Only a text no conversion can produce is cut.
+#include <cstring>
+
+#include "append.h"
 #include "convert.h"
 
 namespace zephtal {
 
-void Engine::ExpandTabs() {}
+namespace {
+
+constexpr int kMaxTabColumns = 16;
+
+// The text that stands for every tab, wherever it stands: a space first, then "&nbsp;" and a
+// space in turn, so that no two plain spaces meet and the browser keeps every column.
+struct TabText {
+  char text[kMaxTabText + 1];
+  int length = 0;
+  bool used = false;
+
+  explicit TabText(int width) {
+    for (int column = 0; column < width && column < kMaxTabColumns; ++column) {
+      const bool space = column % 2 == 0;
+      const int n = space ? 1 : 6;
+      std::memcpy(text + length, space ? " " : "&nbsp;", static_cast<size_t>(n));
+      length += n;
+    }
+    text[length] = '\0';
+  }
+};
+
+bool IsMarkerLetter(char c) { return c == 'R' || c == 'C'; }
+
+const char* Find(const char* from, const char* end, char byte) {
+  const void* hit = std::memchr(from, byte, static_cast<size_t>(end - from));
+  return hit ? static_cast<const char*>(hit) : end;
+}
+
+// The length the line reader would return at text, found without copying the line. rest is
+// the number of bytes from text to the terminator. An LF, "<" or tab is never the second byte of
+// a double-byte character, so only a line cut at the limit needs the characters walked.
+int LineLength(const char* text, int rest) {
+  const int window = rest < kLineLimit ? rest : kLineLimit;
+  const char* lf = Find(text, text + window, '\n');
+  if (lf != text + window) return static_cast<int>(lf - text) + 1;
+  if (rest <= kLineLimit) return rest;
+  int length = 0;
+  while (length < kLineLimit) length += Engine::IsLeadByte(text + length) ? 2 : 1;
+  return length;
+}
+
+// The pass's output in OutBuf. It always keeps room for the CR that ToCRLF puts before each line
+// feed, so that the final text fits the result buffer as well.
+class Output {
+ public:
+  Output(char* buffer, int& length) : buffer_(buffer), length_(length) {
+    length_ = 0;
+    buffer_[0] = '\0';
+  }
+
+  struct Mark {
+    int length, lineEnds;
+  };
+  Mark Here() const { return {length_, lineEnds_}; }
+  void Restore(Mark mark) {
+    length_ = mark.length;
+    lineEnds_ = mark.lineEnds;
+    buffer_[length_] = '\0';
+  }
+
+  bool Put(const char* bytes, int n) {
+    return Append(buffer_, length_, kResultCapacity - lineEnds_, bytes, n);
+  }
+
+  bool PutLineEnd() {
+    if (length_ + lineEnds_ + 2 > kResultCapacity) return false;
+    ++lineEnds_;
+    return Put("\n", 1);
+  }
+
+  // Joined lines can bring a "<" at the end of one line next to an "R" or "C" that begins the next.
+  bool EscapeMarkerBefore(char next) {
+    if (!IsMarkerLetter(next) || length_ == 0 || buffer_[length_ - 1] != '<') return true;
+    --length_;
+    if (Put("&lt;", 4)) return true;
+    ++length_;
+    return false;
+  }
+
+ private:
+  char* buffer_;
+  int& length_;
+  int lineEnds_ = 0;
+};
+
+// Writes a line's text, without its line feed. Only tabs (when tab is given) and a "<" before "R"
+// or "C" change; everything between them is copied as one run.
+bool PutLineText(Output& out, const char* line, int length, TabText* tab) {
+  const char* end = line + length;
+  const char* nextTab = tab ? Find(line, end, '\t') : end;
+  const char* nextLess = Find(line, end, '<');
+  const char* run = line;
+  for (;;) {
+    const char* stop = nextTab < nextLess ? nextTab : nextLess;
+    if (stop == end) return out.Put(run, static_cast<int>(end - run));
+    if (stop == nextLess) {
+      nextLess = Find(stop + 1, end, '<');
+      if (stop + 1 == end || !IsMarkerLetter(stop[1])) continue;
+      if (!out.Put(run, static_cast<int>(stop - run)) || !out.Put("&lt;", 4)) return false;
+    } else {
+      nextTab = Find(stop + 1, end, '\t');
+      if (!out.Put(run, static_cast<int>(stop - run)) || !out.Put(tab->text, tab->length)) return false;
+      tab->used = true;
+    }
+    run = stop + 1;
+  }
+}
+
+}  // namespace
+
+void Engine::ExpandTabs() {
+  TabText tab(TabWidth);
+  Output out(OutBuf, outLen_);
+
+  int k = 0;
+  for (int offset = 0; offset < textLen_; ++k) {
+    const char* line = TextBuf + offset;
+    const int n = LineLength(line, textLen_ - offset);
+    offset += n;
+    const int length = line[n - 1] == '\n' ? n - 1 : n;
+    const bool preformatted = k <= kPassLimit && ClassOf(k) == LineClass::PreBody;
+    const bool lineEnd = preformatted || KeepLineBreaks == 1;
+
+    if (length > 0 && !out.EscapeMarkerBefore(line[0])) {
+      textWasCut_ = true;
+      break;
+    }
+    const Output::Mark lineStart = out.Here();
+    if (!PutLineText(out, line, length, preformatted ? nullptr : &tab) || (lineEnd && !out.PutLineEnd())) {
+      // Only a text that no conversion produces gets here: keep the lines that fitted.
+      out.Restore(lineStart);
+      textWasCut_ = true;
+      break;
+    }
+  }
+  // A width above the largest is lowered for good once a tab has been expanded with it.
+  if (tab.used && TabWidth > kMaxTabColumns) TabWidth = kMaxTabColumns;
+
+  std::memcpy(TextBuf, OutBuf, static_cast<size_t>(outLen_) + 1);
+  textLen_ = outLen_;
+}
 
 }  // namespace zephtal
