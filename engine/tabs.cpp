@@ -35,22 +35,41 @@ struct TabText {
 
 bool IsMarkerLetter(char c) { return c == 'R' || c == 'C'; }
 
+// memchr, after a look at the first few bytes: "<" and tabs often come in runs, and there one
+// call per byte would cost more than the bytes.
 const char* Find(const char* from, const char* end, char byte) {
+  for (const char* near = end - from > 8 ? from + 8 : end; from < near; ++from)
+    if (*from == byte) return from;
   const void* hit = std::memchr(from, byte, static_cast<size_t>(end - from));
   return hit ? static_cast<const char*>(hit) : end;
 }
 
+// A byte outside both the lead and the trail ranges is a character by itself, so a character
+// always begins right after it.
+bool EndsACharacter(char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  return byte < 0x40 || byte == 0x7F || byte > 0xFC;
+}
+
+// Where the line reader cuts a text line that has no LF within the limit: after kLineLimit bytes,
+// or one more when a double-byte character begins at the last of them. Walking the characters
+// from the nearest sure character start before the limit gives the same answer as walking them
+// from the start of the line.
+int PieceLength(const char* text) {
+  int length = kLineLimit;
+  while (length > 0 && !EndsACharacter(text[length - 1])) --length;
+  while (length < kLineLimit) length += Engine::IsLeadByte(text + length) ? 2 : 1;
+  return length;
+}
+
 // The length the line reader would return at text, found without copying the line. rest is
-// the number of bytes from text to the terminator. An LF, "<" or tab is never the second byte of
-// a double-byte character, so only a line cut at the limit needs the characters walked.
+// the number of bytes from text to the terminator. An LF is never the second byte of a
+// double-byte character, so only a line cut at the limit needs its characters looked at.
 int LineLength(const char* text, int rest) {
   const int window = rest < kLineLimit ? rest : kLineLimit;
   const char* lf = Find(text, text + window, '\n');
   if (lf != text + window) return static_cast<int>(lf - text) + 1;
-  if (rest <= kLineLimit) return rest;
-  int length = 0;
-  while (length < kLineLimit) length += Engine::IsLeadByte(text + length) ? 2 : 1;
-  return length;
+  return rest <= kLineLimit ? rest : PieceLength(text);
 }
 
 // The pass's output in OutBuf. It always keeps room for the CR that ToCRLF puts before each line
@@ -76,6 +95,22 @@ class Output {
     return Append(buffer_, length_, kResultCapacity - lineEnds_, bytes, n);
   }
 
+  // times copies of bytes, the copies made by doubling what is already written.
+  bool PutRepeated(const char* bytes, int n, int times) {
+    const int total = n * times;  // at most kMaxTabText times a line's length
+    if (total > kResultCapacity - lineEnds_ - length_) return false;
+    char* start = buffer_ + length_;
+    if (total > 0) std::memcpy(start, bytes, static_cast<size_t>(n));
+    for (int done = n; done < total;) {
+      const int chunk = done < total - done ? done : total - done;
+      std::memcpy(start + done, start, static_cast<size_t>(chunk));
+      done += chunk;
+    }
+    length_ += total;
+    buffer_[length_] = '\0';
+    return true;
+  }
+
   bool PutLineEnd() {
     if (length_ + lineEnds_ + 2 > kResultCapacity) return false;
     ++lineEnds_;
@@ -97,26 +132,50 @@ class Output {
   int lineEnds_ = 0;
 };
 
+// The next tab and the next "<" in the whole text. Each search runs on past the line it was made
+// for, and its answer serves every line up to the byte found: lines without either cost nothing.
+class Specials {
+ public:
+  explicit Specials(const char* textEnd) : textEnd_(textEnd) {}
+  const char* NextTab(const char* from, const char* end) { return Next(tab_, from, end, '\t'); }
+  const char* NextLess(const char* from, const char* end) { return Next(less_, from, end, '<'); }
+
+ private:
+  const char* Next(const char*& found, const char* from, const char* end, char byte) {
+    if (!found || found < from) found = Find(from, textEnd_, byte);
+    return found < end ? found : end;
+  }
+  const char* textEnd_;
+  const char* tab_ = nullptr;
+  const char* less_ = nullptr;
+};
+
 // Writes a line's text, without its line feed. Only tabs (when tab is given) and a "<" before "R"
 // or "C" change; everything between them is copied as one run.
-bool PutLineText(Output& out, const char* line, int length, TabText* tab) {
+bool PutLineText(Output& out, const char* line, int length, Specials& specials, TabText* tab) {
   const char* end = line + length;
-  const char* nextTab = tab ? Find(line, end, '\t') : end;
-  const char* nextLess = Find(line, end, '<');
+  const char* nextTab = tab ? specials.NextTab(line, end) : end;
+  const char* nextLess = specials.NextLess(line, end);
   const char* run = line;
   for (;;) {
     const char* stop = nextTab < nextLess ? nextTab : nextLess;
     if (stop == end) return out.Put(run, static_cast<int>(end - run));
     if (stop == nextLess) {
-      nextLess = Find(stop + 1, end, '<');
-      if (stop + 1 == end || !IsMarkerLetter(stop[1])) continue;
+      while (stop + 1 < end && stop[1] == '<') ++stop;  // of a run of "<", only the last can be escaped
+      nextLess = specials.NextLess(stop + 1, end);
+      if (stop + 1 == end || !IsMarkerLetter(stop[1])) continue;  // an ordinary "<" stays in the run
       if (!out.Put(run, static_cast<int>(stop - run)) || !out.Put("&lt;", 4)) return false;
+      run = stop + 1;
     } else {
-      nextTab = Find(stop + 1, end, '\t');
-      if (!out.Put(run, static_cast<int>(stop - run)) || !out.Put(tab->text, tab->length)) return false;
+      const char* after = stop + 1;
+      while (after < end && *after == '\t') ++after;
+      if (!out.Put(run, static_cast<int>(stop - run)) ||
+          !out.PutRepeated(tab->text, tab->length, static_cast<int>(after - stop)))
+        return false;
       tab->used = true;
+      run = after;
+      nextTab = specials.NextTab(after, end);
     }
-    run = stop + 1;
   }
 }
 
@@ -125,6 +184,7 @@ bool PutLineText(Output& out, const char* line, int length, TabText* tab) {
 void Engine::ExpandTabs() {
   TabText tab(TabWidth);
   Output out(OutBuf, outLen_);
+  Specials specials(TextBuf + textLen_);
 
   int k = 0;
   for (int offset = 0; offset < textLen_; ++k) {
@@ -140,7 +200,8 @@ void Engine::ExpandTabs() {
       break;
     }
     const Output::Mark lineStart = out.Here();
-    if (!PutLineText(out, line, length, preformatted ? nullptr : &tab) || (lineEnd && !out.PutLineEnd())) {
+    if (!PutLineText(out, line, length, specials, preformatted ? nullptr : &tab) ||
+        (lineEnd && !out.PutLineEnd())) {
       // Only a text that no conversion produces gets here: keep the lines that fitted.
       out.Restore(lineStart);
       textWasCut_ = true;

@@ -83,6 +83,7 @@ TEST(ExpandTabs, EveryTabGetsTheSameTextWhereverItStands) {
       {"at the start", "\tx", tab + "x"},
       {"after seven letters", "abcdefg\tx", "abcdefg" + tab + "x"},
       {"two in a row", "a\t\tb", "a" + tab + tab + "b"},
+      {"runs between other bytes", "\t\t\t \t\t x\t", tab + tab + tab + " " + tab + tab + " x" + tab},
       {"alone", "\t", tab},
       {"after a double-byte character", Sjis("表\tx"), Sjis("表") + tab + "x"},
       {"after a lone lead byte", "\x82\tx", "\x82" + tab + "x"},
@@ -167,24 +168,29 @@ TEST(ExpandTabs, JoinedLinesNeverFormAMarker) {
 }
 
 // The pass must cut lines exactly where the line reader does: each piece of an over-long line is
-// a line of its own and gets its own line feed. A double-byte character slides across the limit.
+// a line of its own and gets its own line feed. A double-byte character slides across the limit
+// behind fillers that do and do not tell where characters begin.
 TEST(ExpandTabs, PiecesOfLongLinesAreCutWhereTheLineReaderCutsThem) {
   auto e = std::make_unique<Engine>();
   const std::string kanji = Sjis("表");
-  for (int at = 10230; at <= 10250; ++at) {
-    const std::string text = "t\n" + std::string(static_cast<size_t>(at), 'x') + kanji +
-                             std::string(10300, 'y') + kanji + "z\n" + std::string(10240, 'w') + "\n";
-    std::string kept, joined, letters;
-    e->LoadText(text.c_str());
-    for (int offset = 0, n; (n = e->ReadLine(offset)) != 0; offset += n) {
-      std::string line = e->LineBuf;
-      if (line.back() == '\n') line.pop_back();
-      kept += line + "\n";
-      joined += line;
-      letters += 'N';
+  const std::string fillers[] = {"x", " ", kanji, "\xB1" /* half-width katakana */, "\x82"};
+  for (const auto& filler : fillers) {
+    for (int at = 10225; at <= 10250; ++at) {
+      const std::string pad = Repeat(filler, at).substr(0, static_cast<size_t>(at));
+      const std::string text =
+          "t\n" + pad + kanji + Repeat(filler, 10300) + kanji + "z\n" + std::string(10240, 'w') + "\n";
+      std::string kept, joined, letters;
+      e->LoadText(text.c_str());
+      for (int offset = 0, n; (n = e->ReadLine(offset)) != 0; offset += n) {
+        std::string line = e->LineBuf;
+        if (line.back() == '\n') line.pop_back();
+        kept += line + "\n";
+        joined += line;
+        letters += 'N';
+      }
+      EXPECT_EQ(Expand(*e, text, letters, 1), kept) << "kanji at " << at;
+      EXPECT_EQ(Expand(*e, text, letters, 0), joined) << "kanji at " << at;
     }
-    EXPECT_EQ(Expand(*e, text, letters, 1), kept) << "kanji at " << at;
-    EXPECT_EQ(Expand(*e, text, letters, 0), joined) << "kanji at " << at;
   }
 }
 
