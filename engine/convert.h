@@ -14,10 +14,13 @@ constexpr int kMaxInputBytes = 102400;
 constexpr int kPassLimit = 204800;
 // One line as the line reader delivers it; a longer text line arrives in pieces.
 constexpr int kLineLimit = 10240;
-// Tab expansion may widen every tab of the input to 56 bytes; the final text needs room for that,
-// for a line feed after every line and for the CR before each of them.
+// The final text. The block pass leaves at most kPassLimit bytes, so at most kPassLimit lines.
+// Only typed bytes grow after it, and each reaches the page once: a tab becomes at most kMaxTabText
+// bytes, a "<" before "R" or "C" becomes "&lt;". The line feeds are already counted but for those
+// that a piece of an over-long line or an unended last line gains (a few dozen), and ToCRLF puts a
+// CR before every one. The tab pass still stops at this size, should a text ever need more.
 constexpr int kMaxTabText = 56;
-constexpr int kResultCapacity = kPassLimit + kMaxInputBytes * (kMaxTabText - 1) + 2 * kPassLimit + 64;
+constexpr int kResultCapacity = kPassLimit + kMaxInputBytes * (kMaxTabText - 1) + 64 + kPassLimit;
 // SegBuf holds one line's output; a piece of an over-long line with its added line feed
 // runs one or two bytes past kLineLimit.
 constexpr int kSegCapacity = kLineLimit + 16;

@@ -1,8 +1,218 @@
-// Tab expansion and line breaks: the last line pass over the finished page.
+// Tab expansion and line breaks: the last line pass over the finished page. It reads TextBuf
+// line by line with the letters in LineClasses, expands tabs, writes every "<" that stands before
+// "R" or "C" as "&lt;", and ends each line with a line feed or joins it to the next as
+// KeepLineBreaks says; preformatted ('G') lines keep their tabs and always their line feed.
+// The result may be many times kPassLimit: it goes straight into OutBuf, which is sized for the
+// largest one, and then replaces TextBuf. Only a text no conversion can produce is cut.
+#include <cstring>
+
+#include "append.h"
 #include "convert.h"
 
 namespace zephtal {
 
-void Engine::ExpandTabs() {}
+namespace {
+
+constexpr int kMaxTabColumns = 16;
+
+// The text that stands for every tab, wherever it stands: a space first, then "&nbsp;" and a
+// space in turn, so that no two plain spaces meet and the browser keeps every column.
+struct TabText {
+  char text[kMaxTabText + 1];
+  int length = 0;
+  bool used = false;
+
+  explicit TabText(int width) {
+    for (int column = 0; column < width && column < kMaxTabColumns; ++column) {
+      const bool space = column % 2 == 0;
+      const int n = space ? 1 : 6;
+      std::memcpy(text + length, space ? " " : "&nbsp;", static_cast<size_t>(n));
+      length += n;
+    }
+    text[length] = '\0';
+  }
+};
+
+bool IsMarkerLetter(char c) { return c == 'R' || c == 'C'; }
+
+// memchr, after a look at the first few bytes: "<" and tabs often come in runs, and there one
+// call per byte would cost more than the bytes.
+const char* Find(const char* from, const char* end, char byte) {
+  for (const char* near = end - from > 8 ? from + 8 : end; from < near; ++from)
+    if (*from == byte) return from;
+  const void* hit = std::memchr(from, byte, static_cast<size_t>(end - from));
+  return hit ? static_cast<const char*>(hit) : end;
+}
+
+// A byte outside both the lead and the trail ranges is a character by itself, so a character
+// always begins right after it.
+bool EndsACharacter(char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  return byte < 0x40 || byte == 0x7F || byte > 0xFC;
+}
+
+// Where the line reader cuts a text line that has no LF within the limit: after kLineLimit bytes,
+// or one more when a double-byte character begins at the last of them. Walking the characters
+// from the nearest sure character start before the limit gives the same answer as walking them
+// from the start of the line.
+int PieceLength(const char* text) {
+  int length = kLineLimit;
+  while (length > 0 && !EndsACharacter(text[length - 1])) --length;
+  while (length < kLineLimit) length += Engine::IsLeadByte(text + length) ? 2 : 1;
+  return length;
+}
+
+// The length the line reader would return at text, found without copying the line. rest is
+// the number of bytes from text to the terminator. An LF is never the second byte of a
+// double-byte character, so only a line cut at the limit needs its characters looked at.
+int LineLength(const char* text, int rest) {
+  const int window = rest < kLineLimit ? rest : kLineLimit;
+  const char* lf = Find(text, text + window, '\n');
+  if (lf != text + window) return static_cast<int>(lf - text) + 1;
+  return rest <= kLineLimit ? rest : PieceLength(text);
+}
+
+// The pass's output in OutBuf. It always keeps room for the CR that ToCRLF puts before each line
+// feed, so that the final text fits the result buffer as well.
+class Output {
+ public:
+  Output(char* buffer, int& length) : buffer_(buffer), length_(length) {
+    length_ = 0;
+    buffer_[0] = '\0';
+  }
+
+  struct Mark {
+    int length, lineEnds;
+  };
+  Mark Here() const { return {length_, lineEnds_}; }
+  void Restore(Mark mark) {
+    length_ = mark.length;
+    lineEnds_ = mark.lineEnds;
+    buffer_[length_] = '\0';
+  }
+
+  bool Put(const char* bytes, int n) {
+    return Append(buffer_, length_, kResultCapacity - lineEnds_, bytes, n);
+  }
+
+  // times copies of bytes, the copies made by doubling what is already written.
+  bool PutRepeated(const char* bytes, int n, int times) {
+    const int total = n * times;  // at most kMaxTabText times a line's length
+    if (total > kResultCapacity - lineEnds_ - length_) return false;
+    char* start = buffer_ + length_;
+    if (total > 0) std::memcpy(start, bytes, static_cast<size_t>(n));
+    for (int done = n; done < total;) {
+      const int chunk = done < total - done ? done : total - done;
+      std::memcpy(start + done, start, static_cast<size_t>(chunk));
+      done += chunk;
+    }
+    length_ += total;
+    buffer_[length_] = '\0';
+    return true;
+  }
+
+  bool PutLineEnd() {
+    if (length_ + lineEnds_ + 2 > kResultCapacity) return false;
+    ++lineEnds_;
+    return Put("\n", 1);
+  }
+
+  // Joined lines can bring a "<" at the end of one line next to an "R" or "C" that begins the next.
+  bool EscapeMarkerBefore(char next) {
+    if (!IsMarkerLetter(next) || length_ == 0 || buffer_[length_ - 1] != '<') return true;
+    --length_;
+    if (Put("&lt;", 4)) return true;
+    ++length_;
+    return false;
+  }
+
+ private:
+  char* buffer_;
+  int& length_;
+  int lineEnds_ = 0;
+};
+
+// The next tab and the next "<" in the whole text. Each search runs on past the line it was made
+// for, and its answer serves every line up to the byte found: lines without either cost nothing.
+class Specials {
+ public:
+  explicit Specials(const char* textEnd) : textEnd_(textEnd) {}
+  const char* NextTab(const char* from, const char* end) { return Next(tab_, from, end, '\t'); }
+  const char* NextLess(const char* from, const char* end) { return Next(less_, from, end, '<'); }
+
+ private:
+  const char* Next(const char*& found, const char* from, const char* end, char byte) {
+    if (!found || found < from) found = Find(from, textEnd_, byte);
+    return found < end ? found : end;
+  }
+  const char* textEnd_;
+  const char* tab_ = nullptr;
+  const char* less_ = nullptr;
+};
+
+// Writes a line's text, without its line feed. Only tabs (when tab is given) and a "<" before "R"
+// or "C" change; everything between them is copied as one run.
+bool PutLineText(Output& out, const char* line, int length, Specials& specials, TabText* tab) {
+  const char* end = line + length;
+  const char* nextTab = tab ? specials.NextTab(line, end) : end;
+  const char* nextLess = specials.NextLess(line, end);
+  const char* run = line;
+  for (;;) {
+    const char* stop = nextTab < nextLess ? nextTab : nextLess;
+    if (stop == end) return out.Put(run, static_cast<int>(end - run));
+    if (stop == nextLess) {
+      while (stop + 1 < end && stop[1] == '<') ++stop;  // of a run of "<", only the last can be escaped
+      nextLess = specials.NextLess(stop + 1, end);
+      if (stop + 1 == end || !IsMarkerLetter(stop[1])) continue;  // an ordinary "<" stays in the run
+      if (!out.Put(run, static_cast<int>(stop - run)) || !out.Put("&lt;", 4)) return false;
+      run = stop + 1;
+    } else {
+      const char* after = stop + 1;
+      while (after < end && *after == '\t') ++after;
+      if (!out.Put(run, static_cast<int>(stop - run)) ||
+          !out.PutRepeated(tab->text, tab->length, static_cast<int>(after - stop)))
+        return false;
+      tab->used = true;
+      run = after;
+      nextTab = specials.NextTab(after, end);
+    }
+  }
+}
+
+}  // namespace
+
+void Engine::ExpandTabs() {
+  TabText tab(TabWidth);
+  Output out(OutBuf, outLen_);
+  Specials specials(TextBuf + textLen_);
+
+  int k = 0;
+  for (int offset = 0; offset < textLen_; ++k) {
+    const char* line = TextBuf + offset;
+    const int n = LineLength(line, textLen_ - offset);
+    offset += n;
+    const int length = line[n - 1] == '\n' ? n - 1 : n;
+    const bool preformatted = k <= kPassLimit && ClassOf(k) == LineClass::PreBody;
+    const bool lineEnd = preformatted || KeepLineBreaks == 1;
+
+    if (length > 0 && !out.EscapeMarkerBefore(line[0])) {
+      textWasCut_ = true;
+      break;
+    }
+    const Output::Mark lineStart = out.Here();
+    if (!PutLineText(out, line, length, specials, preformatted ? nullptr : &tab) ||
+        (lineEnd && !out.PutLineEnd())) {
+      // Only a text that no conversion produces gets here: keep the lines that fitted.
+      out.Restore(lineStart);
+      textWasCut_ = true;
+      break;
+    }
+  }
+  // A width above the largest is lowered for good once a tab has been expanded with it.
+  if (tab.used && TabWidth > kMaxTabColumns) TabWidth = kMaxTabColumns;
+
+  std::memcpy(TextBuf, OutBuf, static_cast<size_t>(outLen_) + 1);
+  textLen_ = outLen_;
+}
 
 }  // namespace zephtal
