@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "append.h"
+#include "lines.h"
 
 namespace zephtal {
 
@@ -28,9 +29,8 @@ void Engine::ConvertText(const char* text) {
   ConvertInline();
   AssembleBlocks();
   ExpandTabs();
-  // ToCRLF needs a source apart from its destination.
-  std::memcpy(OutBuf, TextBuf, static_cast<size_t>(textLen_) + 1);
-  outLen_ = textLen_;
+  // ToCRLF needs a source apart from its destination. ExpandTabs built its result in OutBuf
+  // before it copied it into TextBuf, so OutBuf already holds that copy.
   textLen_ = ToCRLF(TextBuf, OutBuf, outLen_);
 }
 
@@ -60,23 +60,11 @@ int Engine::IsLeadByte(const char* p) {
 }
 
 int Engine::ReadLine(int offset) {
-  const char* src = TextBuf + offset;
-  int c = 0;
-  while (c < kLineLimit) {
-    if (IsLeadByte(src + c)) {
-      LineBuf[c] = src[c];
-      LineBuf[c + 1] = src[c + 1];
-      c += 2;
-      continue;
-    }
-    const char byte = src[c];
-    if (byte == '\0') break;
-    LineBuf[c++] = byte;
-    if (byte == '\n') break;
-  }
-  LineBuf[c] = '\0';
-  lineLen_ = c;
-  return c;
+  const int n = offset < textLen_ ? LineLength(TextBuf + offset, textLen_ - offset) : 0;
+  std::memcpy(LineBuf, TextBuf + offset, static_cast<size_t>(n));
+  LineBuf[n] = '\0';
+  lineLen_ = n;
+  return n;
 }
 
 int Engine::StripCR(char* destination, const char* source, int length) {

@@ -8,6 +8,7 @@
 
 #include "append.h"
 #include "convert.h"
+#include "lines.h"
 
 namespace zephtal {
 
@@ -42,34 +43,6 @@ const char* Find(const char* from, const char* end, char byte) {
     if (*from == byte) return from;
   const void* hit = std::memchr(from, byte, static_cast<size_t>(end - from));
   return hit ? static_cast<const char*>(hit) : end;
-}
-
-// A byte outside both the lead and the trail ranges is a character by itself, so a character
-// always begins right after it.
-bool EndsACharacter(char c) {
-  const auto byte = static_cast<unsigned char>(c);
-  return byte < 0x40 || byte == 0x7F || byte > 0xFC;
-}
-
-// Where the line reader cuts a text line that has no LF within the limit: after kLineLimit bytes,
-// or one more when a double-byte character begins at the last of them. Walking the characters
-// from the nearest sure character start before the limit gives the same answer as walking them
-// from the start of the line.
-int PieceLength(const char* text) {
-  int length = kLineLimit;
-  while (length > 0 && !EndsACharacter(text[length - 1])) --length;
-  while (length < kLineLimit) length += Engine::IsLeadByte(text + length) ? 2 : 1;
-  return length;
-}
-
-// The length the line reader would return at text, found without copying the line. rest is
-// the number of bytes from text to the terminator. An LF is never the second byte of a
-// double-byte character, so only a line cut at the limit needs its characters looked at.
-int LineLength(const char* text, int rest) {
-  const int window = rest < kLineLimit ? rest : kLineLimit;
-  const char* lf = Find(text, text + window, '\n');
-  if (lf != text + window) return static_cast<int>(lf - text) + 1;
-  return rest <= kLineLimit ? rest : PieceLength(text);
 }
 
 // The pass's output in OutBuf. It always keeps room for the CR that ToCRLF puts before each line
