@@ -294,19 +294,59 @@ void TForm1::WMDropFiles(const QStringList& paths) { (void)paths; }  // opens th
 
 // Editing, find and option commands.
 
-void TForm1::FileMenuClick() {}    // enables FileSave while the text is modified
-void TForm1::EditMenuClick() {}    // enables undo, cut, copy and delete from the text's state
-void TForm1::EditUndoClick() {}    // undoes the last edit
-void TForm1::EditCutClick() {}     // cuts the selection to the clipboard
-void TForm1::EditCopyClick() {}    // copies the selection to the clipboard
-void TForm1::EditPasteClick() {}   // pastes the clipboard text at the caret
-void TForm1::EditDeleteClick() {}  // deletes the selection
-void TForm1::EditAllClick() {}     // selects all text
-void TForm1::EditWrapClick() {}    // toggles word wrap and its check mark
-void TForm1::FindDoClick() {}      // shows FindDialog1
-void TForm1::FindDialog1Find() {}  // searches forward from the selection
-void TForm1::FindNextClick() {}    // searches again with the find dialog's settings
-void TForm1::ToCrDeleteClick() {}  // toggles the line-break option and its check mark
+const QString kFindMissText = QStringLiteral("検索文字が見つかりません！");
+
+// Ctrl+S looks here before saving, so the shortcut saves only a modified text.
+void TForm1::FileMenuClick() { FileSave->setEnabled(RichEdit1->Modified()); }
+
+// Runs for the Edit menu and the pop-up alike, so both show the same state.
+void TForm1::EditMenuClick() {
+  const bool canUndo = RichEdit1->CanUndo();
+  for (QAction* item : {EditUndo, MigiUndo}) item->setEnabled(canUndo);
+  const bool selected = RichEdit1->SelLength() != 0;
+  for (QAction* item : {EditCut, EditCopy, EditDelete, MigiCut, MigiCopy, MigiDelete})
+    item->setEnabled(selected);
+}
+
+void TForm1::EditUndoClick() { RichEdit1->Undo(); }
+void TForm1::EditCutClick() { RichEdit1->cut(); }
+void TForm1::EditCopyClick() { RichEdit1->copy(); }
+void TForm1::EditPasteClick() { RichEdit1->paste(); }
+void TForm1::EditDeleteClick() { RichEdit1->ClearSelection(); }
+void TForm1::EditAllClick() { RichEdit1->selectAll(); }
+
+// Wrapped lines never need a horizontal scroll bar.
+void TForm1::EditWrapClick() {
+  const bool wrap = !EditWrap->isChecked();
+  RichEdit1->SetWordWrap(wrap);
+  RichEdit1->SetScrollBars(wrap ? ui::ScrollBars::Vertical : ui::ScrollBars::Both);
+  EditWrap->setChecked(wrap);
+}
+
+void TForm1::FindDoClick() { FindDialog1->Execute(); }
+
+// Searches forward from the end of the selection, so a repeated search moves past the last hit,
+// and stops at the end of the text. Positions are characters, so a hit is always whole ones.
+void TForm1::FindDialog1Find() {
+  const QString what = FindDialog1->FindText();
+  const int start = RichEdit1->SelStart() + RichEdit1->SelLength();
+  const int found = RichEdit1->FindText(what, start, RichEdit1->Length() - start, FindDialog1->MatchCase());
+  if (found < 0) {
+    QWidget* owner = FindDialog1->isVisible() ? static_cast<QWidget*>(FindDialog1) : this;
+    ui::MessageBox(owner, kFindMissText, kAppTitle, ui::MessageIcon::Information);
+    return;
+  }
+  RichEdit1->setFocus();
+  RichEdit1->SetSelection(found, static_cast<int>(what.size()));
+}
+
+void TForm1::FindNextClick() { FindDialog1Find(); }
+
+void TForm1::ToCrDeleteClick() {
+  const bool removeLineBreaks = !ToCrDelete->isChecked();
+  engine_.KeepLineBreaks = removeLineBreaks ? 0 : 1;
+  ToCrDelete->setChecked(removeLineBreaks);
+}
 
 // The conversion command.
 
