@@ -49,14 +49,6 @@ QByteArray Convert(zephtal::Engine& engine, const QString& text) {
 }
 
 // Until the tab and line-break pass is merged, the engine leaves tabs and line feeds as they are.
-bool TabPassLanded(zephtal::Engine& engine) {
-  const int keep = engine.KeepLineBreaks;
-  engine.KeepLineBreaks = 1;
-  const bool expanded = !Convert(engine, QStringLiteral("題\na\tb")).contains('\t');
-  engine.KeepLineBreaks = keep;
-  return expanded;
-}
-
 }  // namespace
 
 class TestEditing : public QObject {
@@ -384,7 +376,6 @@ class TestEditing : public QObject {
 
   // The page comes out as one line when the option is checked, and as before once it is unchecked.
   void checkedLineBreakOptionJoinsTheConvertedLines() {
-    if (!TabPassLanded(*engine_)) QSKIP("the tab and line-break pass is not in this build yet");
     const QString source = QStringLiteral("見出し\n一行目\n二行目\n\n・項目");
     const QByteArray withBreaks = Convert(*engine_, source);
     QVERIFY(withBreaks.count("\r\n") > 3);
