@@ -48,7 +48,6 @@ QByteArray Convert(zephtal::Engine& engine, const QString& text) {
   return QByteArray(engine.Result(), engine.ResultLength());
 }
 
-// Until the tab and line-break pass is merged, the engine leaves tabs and line feeds as they are.
 }  // namespace
 
 class TestEditing : public QObject {
