@@ -11,8 +11,10 @@
 #include <QToolButton>
 
 #include "application.h"
+#include "busy_cursor.h"
 #include "convert.h"
 #include "fonts.h"
+#include "html_page.h"
 #include "pictures.h"
 #include "zephtalUnit2.h"
 #include "zephtalUnit3.h"
@@ -350,4 +352,19 @@ void TForm1::ToCrDeleteClick() {
 
 // The conversion command.
 
-void TForm1::ToHtmlClick() { (void)engine_; }  // converts the text and shows it in Form3
+void TForm1::ToHtmlClick() {
+  const QByteArray input = ConversionInput(RichEdit1->Text());
+  const QString refusal = InputRefusal(input.size());
+  if (!refusal.isEmpty()) {
+    ui::MessageBox(this, refusal, kAppTitle, ui::MessageIcon::Error);
+    return;
+  }
+  {
+    ui::BusyCursor busy;
+    engine_.ConvertText(input.constData());
+  }
+  if (!Form3) return;
+  Form3->SetPage(QByteArray(engine_.Result(), engine_.ResultLength()), engine_.TextWasCut(),
+                 SaveDialog1.FileName);
+  ui::ShowModal(*Form3);
+}

@@ -1,12 +1,145 @@
-// The result window. Its text, buttons and save command are built with the conversion command.
+// The result window: its layout, the page it shows, saving the page under a suggested .htm name,
+// and the copy commands of its pop-up menu.
 #include "zephtalUnit3.h"
 
+#include <QFrame>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "convert.h"
 #include "fonts.h"
+#include "html_page.h"
 #include "zephtalUnit1.h"
+
+namespace ui = zephtal::ui;
+
+namespace {
+
+const QString kCutNotice = QStringLiteral("変換の制限を超えたため、テキストの一部を変換できませんでした。");
+
+QVBoxLayout* PlainColumn(QWidget* parent) {
+  auto* column = new QVBoxLayout(parent);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  return column;
+}
+
+}  // namespace
 
 TForm3::TForm3(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("Form3"));
   setWindowTitle(kAppTitle);
-  setFont(zephtal::ui::FormFont());
+  setFont(ui::FormFont());
   resize(480, 400);
+  CreatePanels();
+  CreateText();
+  CreateSaveDialog();
+  CreatePopupMenu();
+}
+
+void TForm3::CreatePanels() {
+  Panel1 = new QFrame(this);
+  Panel1->setObjectName(QStringLiteral("Panel1"));
+  PlainColumn(this)->addWidget(Panel1);
+
+  Panel2 = new QFrame(Panel1);
+  Panel2->setObjectName(QStringLiteral("Panel2"));
+  Panel2->setFixedHeight(24);
+
+  Button1 = new QPushButton(QStringLiteral("保存して閉じる"), Panel2);
+  Button1->setObjectName(QStringLiteral("Button1"));
+  Button1->setGeometry(0, 0, 105, 25);
+  Button1->setDefault(true);
+  connect(Button1, &QPushButton::clicked, this, &TForm3::Button1Click);
+
+  Button2 = new QPushButton(QStringLiteral("閉じる"), Panel2);
+  Button2->setObjectName(QStringLiteral("Button2"));
+  Button2->setGeometry(105, 0, 105, 25);
+  connect(Button2, &QPushButton::clicked, this, &TForm3::Button2Click);
+}
+
+void TForm3::CreateText() {
+  RichEdit1 = new ui::TextControl(Panel1);
+  RichEdit1->setObjectName(QStringLiteral("RichEdit1"));
+  RichEdit1->setFont(ui::TextFont());
+  RichEdit1->setReadOnly(true);
+  // Tab expansion and CR LF make a page longer than an edit control's 204,800 characters; it is
+  // shown whole, as it will be saved.
+  RichEdit1->SetMaxLength(zephtal::kResultCapacity);
+  RichEdit1->SetScrollBars(ui::ScrollBars::Vertical);
+  RichEdit1->SetWordWrap(true);
+
+  CutNotice = new QLabel(kCutNotice, Panel1);
+  CutNotice->setObjectName(QStringLiteral("CutNotice"));
+  CutNotice->setContentsMargins(4, 2, 4, 2);
+  CutNotice->hide();
+
+  QVBoxLayout* column = PlainColumn(Panel1);
+  column->addWidget(Panel2);
+  column->addWidget(RichEdit1, 1);
+  column->addWidget(CutNotice);
+}
+
+void TForm3::CreateSaveDialog() {
+  SaveDialog1.kind = ui::FileDialog::Kind::Save;
+  SaveDialog1.DefaultExt = QStringLiteral("htm");
+  SaveDialog1.Filter = QStringLiteral(
+      "HTMLファイル (*.htm *.html)|*.htm; *.html|"
+      "テキスト HTMLファイル (*.txt *.htm *.html)|*.txt; *.htm; *.html|"
+      "すべて (*.*)|*.*");
+  SaveDialog1.OverwritePrompt = true;
+  SaveDialog1.HideReadOnly = true;
+  SaveDialog1.Resizable = true;
+}
+
+void TForm3::CreatePopupMenu() {
+  PopupMenu1 = new QMenu(this);
+  PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+  connect(PopupMenu1, &QMenu::aboutToShow, this, &TForm3::PopupMenu);
+  MigiCopyF3 = PopupMenu1->addAction(QStringLiteral("コピー(&C)"));
+  MigiCopyF3->setObjectName(QStringLiteral("MigiCopyF3"));
+  connect(MigiCopyF3, &QAction::triggered, this, &TForm3::MigiCopyF3Click);
+  AllCopyF3 = PopupMenu1->addAction(QStringLiteral("すべてコピー(&A)"));
+  AllCopyF3->setObjectName(QStringLiteral("AllCopyF3"));
+  connect(AllCopyF3, &QAction::triggered, this, &TForm3::AllCopyF3Click);
+
+  RichEdit1->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(RichEdit1, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint& at) { PopupMenu1->popup(RichEdit1->viewport()->mapToGlobal(at)); });
+}
+
+void TForm3::SetPage(const QByteArray& page, bool textWasCut, const QString& documentName) {
+  page_ = page;
+  documentName_ = documentName;
+  QString text = ui::DecodeSjis(page).text;
+  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  RichEdit1->SetText(text);
+  CutNotice->setVisible(textWasCut);
+}
+
+void TForm3::Button1Click() {
+  SaveDialog1.FileName = SuggestedHtmlName(documentName_);
+  if (!SaveDialog1.Execute(this)) return;
+  const QString error = WritePageFile(SaveDialog1.FileName, PageFileBytes(page_));
+  if (!error.isEmpty()) {
+    ui::MessageBox(this, error, kAppTitle, ui::MessageIcon::Error);
+    return;
+  }
+  accept();
+}
+
+void TForm3::Button2Click() { reject(); }
+
+void TForm3::MigiCopyF3Click() { RichEdit1->copy(); }
+
+void TForm3::AllCopyF3Click() {
+  RichEdit1->selectAll();
+  RichEdit1->copy();
+}
+
+void TForm3::PopupMenu() {
+  MigiCopyF3->setEnabled(RichEdit1->SelLength() != 0);
+  AllCopyF3->setEnabled(true);
 }

@@ -79,12 +79,14 @@ bool ScriptedDialogs::RunFileDialog(ui::FileDialog& dialog, QWidget*) {
 
 int ScriptedDialogs::ShowModal(QDialog& dialog) {
   Asked asked{Kind::Modal, {}, {}, dialog.objectName(), false};
-  const Answer* answer = Next(Kind::Modal, dialog.objectName());
+  const Answer* next = Next(Kind::Modal, dialog.objectName());
+  // A copy: a dialog that the form opens while look runs takes the next answer's place.
+  const Answer answer = next ? *next : Answer(Kind::Modal);
   dialog.setResult(QDialog::Rejected);
   dialog.show();
   asked.wasVisible = dialog.isVisible();
   asked_.push_back(asked);
-  if (answer && answer->look) answer->look(dialog);
+  if (answer.look) answer.look(dialog);
   dialog.hide();
-  return answer ? answer->result : QDialog::Rejected;
+  return answer.result;
 }

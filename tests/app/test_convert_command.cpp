@@ -1,0 +1,464 @@
+// The conversion command and the result window: the byte limits and their refusals, the road from
+// the menu, Ctrl+R and the toolbar to the window, the page shown as the engine built it, saving
+// under the suggested name (bytes, cancel, write errors), the cut notice and the copy commands.
+#include <QtTest>
+
+#include <QClipboard>
+#include <QFrame>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include "forms.h"
+#include "html_page.h"
+#include "scripted_dialogs.h"
+
+namespace ui = zephtal::ui;
+
+namespace {
+
+const QString kTooLong = QStringLiteral("テキストファイルが制限の100KByteを越えています！");
+const QString kEmpty = QStringLiteral("テキストファイルが空です！");
+
+// head, then "a" up to exactly `bytes` bytes of conversion input.
+QString TextOfBytes(const QString& head, int bytes) {
+  return head + QString(bytes - ConversionInput(head).size(), u'a');
+}
+
+QByteArray PageOf(const zephtal::Engine& engine) {
+  return QByteArray(engine.Result(), engine.ResultLength());
+}
+
+// A page as the result window shows it: decoded, one LF per line end.
+QString Shown(const QByteArray& page) {
+  QString text = ui::DecodeSjis(page).text;
+  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  return text;
+}
+
+QByteArray ReadAll(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return "(cannot read)";
+  return file.readAll();
+}
+
+QStringList Entries(const QString& dir) {
+  return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+}
+
+const QByteArray kSmallPage =
+    "<HTML><HEAD><TITLE>\x91\xe8</TITLE></HEAD><BODY>\r\nabc<BR>\r\n</BODY></HTML>\r\n";
+
+#define VERIFY_AS_SCRIPTED(dialogs) \
+  QVERIFY2((dialogs).Mismatches().isEmpty(), qPrintable((dialogs).Mismatches().join(u'\n')))
+
+}  // namespace
+
+class TestConvertCommand : public QObject {
+  Q_OBJECT
+
+  // Runs the command on text with the result window closed at once; returns what the window
+  // showed while it was open (empty when it never opened).
+  static QString Convert(Forms& forms, const QString& text, ScriptedDialogs& dialogs) {
+    QString shown;
+    dialogs.CloseModal(QDialog::Rejected, [&](QDialog&) { shown = forms.Form3->RichEdit1->Text(); });
+    forms.Form1->RichEdit1->SetText(text);
+    forms.Form1->ToHtmlClick();
+    return shown;
+  }
+
+ private slots:
+  void inputLimits_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("refusal");
+    QTest::newRow("102,400 bytes converts")
+        << TextOfBytes(QStringLiteral("題名\n本文\n"), 102400) << QString();
+    QTest::newRow("102,401 bytes is refused")
+        << TextOfBytes(QStringLiteral("題名\n本文\n"), 102401) << kTooLong;
+    QTest::newRow("line ends count as CR LF")
+        << QStringLiteral("a") + QString(51200, u'\n') << kTooLong;  // 51,201 characters, 102,401 bytes
+    QTest::newRow("full-width characters count two bytes")
+        << QString(51200, QChar(0x3042)) + QStringLiteral("a") << kTooLong;
+    QTest::newRow("a reference counts its bytes")
+        << TextOfBytes(QStringLiteral("題\n😀"), 102401) << kTooLong;  // the emoji is 9 bytes, "&#128512;"
+    QTest::newRow("a lone line end converts") << QStringLiteral("\n") << QString();
+    QTest::newRow("empty is refused") << QString() << kEmpty;
+  }
+  void inputLimits() {
+    QFETCH(QString, text);
+    QFETCH(QString, refusal);
+    Forms forms = CreateForms();
+    forms.Form3->SetPage("earlier page", false, QString());
+    ScriptedDialogs dialogs;
+    if (refusal.isEmpty()) {
+      QVERIFY(!Convert(forms, text, dialogs).isEmpty());
+      QCOMPARE(dialogs.asked().size(), 1);
+      QCOMPARE(dialogs.asked()[0].formName, QStringLiteral("Form3"));
+    } else {
+      dialogs.AnswerMessage(ui::MessageResult::Ok);
+      forms.Form1->RichEdit1->SetText(text);
+      forms.Form1->ToHtmlClick();
+      QCOMPARE(dialogs.asked().size(), 1);
+      const ScriptedDialogs::Asked& asked = dialogs.asked()[0];
+      QCOMPARE(asked.kind, ScriptedDialogs::Kind::Message);
+      QCOMPARE(asked.message.text, refusal);
+      QCOMPARE(asked.message.title, QStringLiteral("ZEPHTAL for Win"));
+      QCOMPARE(asked.message.icon, ui::MessageIcon::Error);
+      QCOMPARE(asked.message.buttons, ui::MessageButtons::Ok);
+      QCOMPARE(forms.Form3->RichEdit1->Text(), QStringLiteral("earlier page"));
+    }
+    VERIFY_AS_SCRIPTED(dialogs);
+  }
+
+  void titleOnlyDocument_data() {
+    QTest::addColumn<QString>("text");
+    QTest::newRow("without a line end") << QStringLiteral("タイトル");
+    QTest::newRow("with a line end") << QStringLiteral("タイトル\n");
+  }
+  void titleOnlyDocument() {
+    QFETCH(QString, text);
+    Forms forms = CreateForms();
+    ScriptedDialogs dialogs;
+    QCOMPARE(Convert(forms, text, dialogs),
+             QStringLiteral("<HTML><HEAD><TITLE>タイトル</TITLE></HEAD><BODY>\n</BODY></HTML>\n"));
+    VERIFY_AS_SCRIPTED(dialogs);
+  }
+
+  void eachControlReachesTheCommand_data() {
+    QTest::addColumn<QString>("control");
+    QTest::newRow("Ctrl+R") << "Ctrl+R";
+    QTest::newRow("menu item") << "ToHtml";
+    QTest::newRow("toolbar button") << "Button1";
+  }
+  void eachControlReachesTheCommand() {
+    QFETCH(QString, control);
+    Forms forms = CreateForms();
+    TForm1& form = *forms.Form1;
+    form.RichEdit1->SetText(QStringLiteral("題\n本文"));
+    ScriptedDialogs dialogs;
+    QString shown;
+    dialogs.CloseModal(QDialog::Rejected, [&](QDialog&) { shown = forms.Form3->RichEdit1->Text(); });
+    if (control == "Ctrl+R") {
+      form.show();
+      form.activateWindow();
+      QVERIFY(QTest::qWaitForWindowActive(&form));
+      QTest::keyClick(form.RichEdit1, Qt::Key_R, Qt::ControlModifier);
+    } else if (control == "ToHtml") {
+      form.ToHtml->trigger();
+    } else {
+      QTest::mouseClick(form.Button1, Qt::LeftButton);
+    }
+    QCOMPARE(dialogs.asked().size(), 1);
+    QCOMPARE(dialogs.asked()[0].formName, QStringLiteral("Form3"));
+    QVERIFY(dialogs.asked()[0].wasVisible);
+    QVERIFY(shown.startsWith(QStringLiteral("<HTML><HEAD><TITLE>題</TITLE></HEAD><BODY>\n本文")));
+    VERIFY_AS_SCRIPTED(dialogs);
+  }
+
+  void windowShowsTheEnginesPage() {
+    const QString text = QStringLiteral(
+        "題名\n"
+        "本文の行<R\n"
+        "・項目\n"
+        "1. 一\n"
+        "2. 二\n"
+        "\n"
+        "<a.gif> と <案内<http://example.com/> と a < b\n"
+        "-\n");
+    Forms forms = CreateForms();
+    ScriptedDialogs dialogs;
+    QCursor* cursorWhileOpen = reinterpret_cast<QCursor*>(1);
+    dialogs.CloseModal(QDialog::Rejected,
+                       [&](QDialog&) { cursorWhileOpen = QGuiApplication::overrideCursor(); });
+    forms.Form1->RichEdit1->SetText(text);
+    forms.Form1->ToHtmlClick();
+
+    auto reference = std::make_unique<zephtal::Engine>();
+    reference->ConvertText(ConversionInput(text).constData());
+    QCOMPARE(PageOf(*forms.engine), PageOf(*reference));
+    QCOMPARE(forms.Form3->RichEdit1->Text(), Shown(PageOf(*reference)));
+    QVERIFY(forms.Form3->RichEdit1->Text().contains(QStringLiteral("<IMG SRC=\"a.gif\">")));
+    QVERIFY(!forms.Form3->CutNotice->isVisibleTo(forms.Form3));
+    QCOMPARE(cursorWhileOpen, nullptr);  // the hourglass is gone before the window opens
+    QVERIFY(!forms.Form3->isVisible());  // closed, and its text is kept until the next conversion
+    VERIFY_AS_SCRIPTED(dialogs);
+  }
+
+  void charactersOutsideShiftJisBecomeReferences() {
+    Forms forms = CreateForms();
+    ScriptedDialogs dialogs;
+    const QString shown = Convert(forms, QStringLiteral("題😀\n笑顔😀と𠮷野家"), dialogs);
+    QVERIFY2(shown.contains(QStringLiteral("<TITLE>題&#128512;</TITLE>")), qPrintable(shown));
+    QVERIFY2(shown.contains(QStringLiteral("笑顔&#128512;と&#134071;野家")), qPrintable(shown));
+    QVERIFY(!shown.contains(u'?'));
+    VERIFY_AS_SCRIPTED(dialogs);
+  }
+
+  void cutNoticeFollowsTheEnginesFlag() {
+    Forms forms = CreateForms();
+    ScriptedDialogs dialogs;
+    bool noticeShown = false;
+    dialogs.CloseModal(QDialog::Rejected,
+                       [&](QDialog&) { noticeShown = forms.Form3->CutNotice->isVisible(); });
+    forms.Form1->RichEdit1->SetText(QStringLiteral("題\n") + QStringLiteral("x\n").repeated(10300));
+    forms.Form1->ToHtmlClick();
+    QVERIFY(forms.engine->TextWasCut());
+    QVERIFY(noticeShown);
+    QCOMPARE(forms.Form3->CutNotice->text(),
+             QStringLiteral("変換の制限を超えたため、テキストの一部を変換できませんでした。"));
+    QCOMPARE(forms.Form3->RichEdit1->Text(), Shown(PageOf(*forms.engine)));
+
+    Convert(forms, QStringLiteral("題\n本文"), dialogs);
+    QVERIFY(!forms.engine->TextWasCut());
+    QVERIFY(!forms.Form3->CutNotice->isVisibleTo(forms.Form3));
+    VERIFY_AS_SCRIPTED(dialogs);
+  }
+
+  void pageLongerThanAnEditControlIsShownWhole() {
+    const QByteArray line = "<P>" + QByteArray(95, 'x') + "\r\n";
+    const QByteArray page = line.repeated(2600);  // 260,000 bytes, 257,400 characters shown
+    TForm3 form;
+    form.SetPage(page, false, QString());
+    QCOMPARE(form.RichEdit1->Text().size(), 257400);
+    QCOMPARE(form.RichEdit1->Text(), Shown(page));
+  }
+
+  void suggestedNames_data() {
+    QTest::addColumn<QString>("document");
+    QTest::addColumn<QString>("suggested");
+    QTest::newRow("memo.txt in a folder") << "/home/u/memo.txt"
+                                          << "/home/u/memo.htm";
+    QTest::newRow("never saved") << "NewFile.txt"
+                                 << "NewFile.htm";
+    QTest::newRow("no extension") << "/home/u/memo"
+                                  << "/home/u/memo.htm";
+    QTest::newRow("folder name with a dot") << "/home/u/v1.2/memo"
+                                            << "/home/u/v1.2/memo.htm";
+    QTest::newRow("dots in folder and file") << "/home/u/v1.2/memo.txt"
+                                             << "/home/u/v1.2/memo.htm";
+    QTest::newRow("only the last extension goes") << "/home/u/memo.old.txt"
+                                                  << "/home/u/memo.old.htm";
+    QTest::newRow("Japanese name") << "/home/u/日本語のメモ.txt"
+                                   << "/home/u/日本語のメモ.htm";
+    const QString deep = QStringLiteral("/d").repeated(150) + QStringLiteral("/") + QString(200, u'n');
+    QTest::newRow("no length limit") << deep + ".txt" << deep + ".htm";
+  }
+  void suggestedNames() {
+    QFETCH(QString, document);
+    QFETCH(QString, suggested);
+    QCOMPARE(SuggestedHtmlName(document), suggested);
+  }
+
+  void pageFileBytes_data() {
+    QTest::addColumn<QByteArray>("page");
+    QTest::addColumn<QByteArray>("file");
+    QTest::newRow("ends with CR LF") << QByteArray("<P>a\r\nb\r\n") << QByteArray("<P>a\r\nb\r\n");
+    QTest::newRow("line breaks removed: one CR LF at the end")
+        << QByteArray("<P>a<BR>b") << QByteArray("<P>a<BR>b\r\n");
+    QTest::newRow("empty") << QByteArray() << QByteArray();
+  }
+  void pageFileBytes() {
+    QFETCH(QByteArray, page);
+    QFETCH(QByteArray, file);
+    QCOMPARE(PageFileBytes(page), file);
+  }
+
+  void saveAndCloseWritesTheEnginesBytes() {
+    QTemporaryDir dir;
+    Forms forms = CreateForms();
+    forms.Form1->SaveDialog1.FileName = dir.filePath(QStringLiteral("メモ.txt"));
+    const QString suggested = dir.filePath(QStringLiteral("メモ.htm"));
+    ScriptedDialogs dialogs;
+    int result = -1;
+    bool openAfterSaving = true;
+    dialogs.CloseModal(QDialog::Accepted, [&](QDialog& form3) {
+      QTest::mouseClick(forms.Form3->Button1, Qt::LeftButton);
+      openAfterSaving = form3.isVisible();
+      result = form3.result();
+    });
+    dialogs.ChooseFile(suggested);
+    forms.Form1->RichEdit1->SetText(QStringLiteral("題名\n本文です\n"));
+    forms.Form1->ToHtmlClick();
+
+    QCOMPARE(dialogs.asked().size(), 2);
+    const ui::FileDialog& asked = dialogs.asked()[1].fileDialog;
+    QCOMPARE(asked.FileName, suggested);
+    QCOMPARE(asked.DefaultExt, QStringLiteral("htm"));
+    QVERIFY(!openAfterSaving);
+    QCOMPARE(result, int(QDialog::Accepted));
+    const QByteArray page = PageOf(*forms.engine);
+    QVERIFY(page.endsWith("\r\n"));
+    QVERIFY(page.contains(ui::EncodeSjis(QStringLiteral("<TITLE>題名</TITLE>")).bytes));
+    QCOMPARE(ReadAll(suggested), page);
+    QCOMPARE(Entries(dir.path()), QStringList{QStringLiteral("メモ.htm")});
+    VERIFY_AS_SCRIPTED(dialogs);
+  }
+
+  void savingReplacesAnOlderFileWhole() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("page.htm"));
+    {
+      QFile old(path);
+      QVERIFY(old.open(QIODevice::WriteOnly));
+      old.write(QByteArray(5000, 'o'));
+    }
+    TForm3 form;
+    form.SetPage(kSmallPage, false, dir.filePath(QStringLiteral("page.txt")));
+    form.show();
+    ScriptedDialogs dialogs;
+    dialogs.ChooseFile(path);
+    dialogs.AnswerMessage(ui::MessageResult::Yes);  // overwrite?
+    QTest::mouseClick(form.Button1, Qt::LeftButton);
+    QCOMPARE(ReadAll(path), kSmallPage);
+    QCOMPARE(Entries(dir.path()), QStringList{QStringLiteral("page.htm")});
+    QVERIFY(!form.isVisible());
+    VERIFY_AS_SCRIPTED(dialogs);
+  }
+
+  void cancelKeepsTheWindowOpen() {
+    QTemporaryDir dir;
+    TForm3 form;
+    form.SetPage(kSmallPage, false, dir.filePath(QStringLiteral("memo.txt")));
+    form.show();
+    ScriptedDialogs dialogs;
+    dialogs.CancelFileDialog();
+    QTest::mouseClick(form.Button1, Qt::LeftButton);
+    QVERIFY(form.isVisible());
+    QCOMPARE(form.RichEdit1->Text(), Shown(kSmallPage));
+    QVERIFY(Entries(dir.path()).isEmpty());
+    VERIFY_AS_SCRIPTED(dialogs);
+  }
+
+  void writeErrorKeepsTheWindowOpen_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("isFolder");
+    QTest::newRow("folder does not exist") << "missing/page.htm" << false;
+    QTest::newRow("name is a folder") << "page.htm" << true;
+  }
+  void writeErrorKeepsTheWindowOpen() {
+    QFETCH(QString, name);
+    QFETCH(bool, isFolder);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(name);
+    if (isFolder) QVERIFY(QDir(dir.path()).mkdir(name));
+    const QStringList before = Entries(dir.path());
+    TForm3 form;
+    form.SetPage(kSmallPage, false, dir.filePath(QStringLiteral("memo.txt")));
+    form.show();
+    ScriptedDialogs dialogs;
+    dialogs.ChooseFile(path);
+    if (isFolder) dialogs.AnswerMessage(ui::MessageResult::Yes);  // overwrite?
+    dialogs.AnswerMessage(ui::MessageResult::Ok);
+    QTest::mouseClick(form.Button1, Qt::LeftButton);
+
+    const ui::Message& error = dialogs.asked().constLast().message;
+    QCOMPARE(error.title, QStringLiteral("ZEPHTAL for Win"));
+    QCOMPARE(error.icon, ui::MessageIcon::Error);
+    const QString naming = QStringLiteral("「%1」を保存できません。\n").arg(path);
+    QVERIFY2(error.text.startsWith(naming) && error.text.size() > naming.size(), qPrintable(error.text));
+    QVERIFY(form.isVisible());
+    QCOMPARE(form.RichEdit1->Text(), Shown(kSmallPage));
+    QCOMPARE(Entries(dir.path()), before);  // no temporary file left behind
+    QCOMPARE(QFileInfo(path).isDir(), isFolder);
+    VERIFY_AS_SCRIPTED(dialogs);
+  }
+
+  void closeButtonClosesWithoutSaving() {
+    TForm3 form;
+    form.SetPage(kSmallPage, false, QStringLiteral("memo.txt"));
+    form.show();
+    ScriptedDialogs dialogs;
+    QTest::mouseClick(form.Button2, Qt::LeftButton);
+    QVERIFY(!form.isVisible());
+    QCOMPARE(form.result(), int(QDialog::Rejected));
+    QCOMPARE(form.RichEdit1->Text(), Shown(kSmallPage));
+    QVERIFY(dialogs.asked().isEmpty());
+  }
+
+  void copyCommands() {
+    TForm3 form;
+    form.SetPage(kSmallPage, false, QString());
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    form.RichEdit1->SetSelection(6, 6);
+    form.MigiCopyF3->trigger();
+    QCOMPARE(clipboard->text(), QStringLiteral("<HEAD>"));
+    form.RichEdit1->SetSelection(2, 0);
+    form.AllCopyF3->trigger();
+    QCOMPARE(clipboard->text(), Shown(kSmallPage));
+    QCOMPARE(form.RichEdit1->SelLength(), form.RichEdit1->Length());
+  }
+
+  void popupEnablesCopyWithASelection_data() {
+    QTest::addColumn<int>("selected");
+    QTest::addColumn<bool>("copyEnabled");
+    QTest::newRow("nothing selected") << 0 << false;
+    QTest::newRow("one character selected") << 1 << true;
+  }
+  void popupEnablesCopyWithASelection() {
+    QFETCH(int, selected);
+    QFETCH(bool, copyEnabled);
+    TForm3 form;
+    form.SetPage(kSmallPage, false, QString());
+    form.show();
+    form.RichEdit1->SetSelection(3, selected);
+    form.MigiCopyF3->setEnabled(!copyEnabled);  // the opening handler, not the old state, decides
+    form.AllCopyF3->setEnabled(false);
+    QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(10, 10),
+                            form.RichEdit1->viewport()->mapToGlobal(QPoint(10, 10)));
+    QCoreApplication::sendEvent(form.RichEdit1->viewport(), &click);
+    QVERIFY(form.PopupMenu1->isVisible());
+    form.PopupMenu1->hide();
+    QCOMPARE(form.MigiCopyF3->isEnabled(), copyEnabled);
+    QVERIFY(form.AllCopyF3->isEnabled());
+  }
+
+  void resultWindowLayout() {
+    TForm3 form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QCOMPARE(form.objectName(), QStringLiteral("Form3"));
+    QCOMPARE(form.windowTitle(), QStringLiteral("ZEPHTAL for Win"));
+    QCOMPARE(form.size(), QSize(480, 400));
+    QCOMPARE(form.font().families().first(), QStringLiteral("ＭＳ Ｐゴシック"));
+
+    QCOMPARE(form.Panel1->parentWidget(), &form);
+    QCOMPARE(form.Panel1->geometry(), form.rect());
+    QCOMPARE(form.Panel2->parentWidget(), form.Panel1);
+    QCOMPARE(form.Panel2->geometry(), QRect(0, 0, 480, 24));
+    QCOMPARE(form.RichEdit1->parentWidget(), form.Panel1);
+    QCOMPARE(form.RichEdit1->geometry(), QRect(0, 24, 480, 376));
+
+    QCOMPARE(form.Button1->parentWidget(), form.Panel2);
+    QCOMPARE(form.Button1->text(), QStringLiteral("保存して閉じる"));
+    QCOMPARE(form.Button1->geometry(), QRect(0, 0, 105, 25));
+    QVERIFY(form.Button1->isDefault());
+    QCOMPARE(form.Button2->parentWidget(), form.Panel2);
+    QCOMPARE(form.Button2->text(), QStringLiteral("閉じる"));
+    QCOMPARE(form.Button2->geometry(), QRect(105, 0, 105, 25));
+    QVERIFY(!form.Button2->isDefault());
+
+    ui::TextControl* text = form.RichEdit1;
+    QVERIFY(text->isReadOnly());
+    QVERIFY(text->WordWrap());
+    QCOMPARE(text->ScrollBarSetting(), ui::ScrollBars::Vertical);
+    QCOMPARE(text->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    QCOMPARE(text->font().families().first(), QStringLiteral("ＭＳ ゴシック"));
+    QCOMPARE(text->contextMenuPolicy(), Qt::CustomContextMenu);
+
+    const ui::FileDialog& save = form.SaveDialog1;
+    QCOMPARE(save.kind, ui::FileDialog::Kind::Save);
+    QCOMPARE(save.DefaultExt, QStringLiteral("htm"));
+    QCOMPARE(save.Filter, QStringLiteral("HTMLファイル (*.htm *.html)|*.htm; *.html|"
+                                         "テキスト HTMLファイル (*.txt *.htm *.html)|*.txt; *.htm; *.html|"
+                                         "すべて (*.*)|*.*"));
+    QVERIFY(save.OverwritePrompt && save.HideReadOnly && save.Resizable);
+
+    QStringList items;
+    for (const QAction* item : form.PopupMenu1->actions()) items << item->objectName() + "|" + item->text();
+    QCOMPARE(items, QStringList({"MigiCopyF3|コピー(&C)", "AllCopyF3|すべてコピー(&A)"}));
+  }
+};
+
+QTEST_MAIN(TestConvertCommand)
+#include "test_convert_command.moc"
