@@ -3,10 +3,12 @@
 #include "zephtalUnit1.h"
 
 #include <QCloseEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -50,6 +52,7 @@ TForm1::TForm1(zephtal::Engine& engine, QWidget* parent) : QMainWindow(parent), 
   CreatePopupMenu();
   CreateToolBar();
   CreateShortcuts();
+  CreateStatusBar();
 }
 
 void TForm1::AttachForms(TForm2* about, TForm3* result) {
@@ -240,6 +243,14 @@ void TForm1::CreateShortcuts() {
   ui::BindMenuShortcut(this, ToHtml, QKeySequence(Qt::CTRL | Qt::Key_R), nullptr);
 }
 
+void TForm1::CreateStatusBar() {
+  StatusBar1 = statusBar();
+  StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+  EncodingPanel = new QLabel(zephtal::EncodingName(documentFormat_.encoding), StatusBar1);
+  EncodingPanel->setObjectName(QStringLiteral("EncodingPanel"));
+  StatusBar1->addPermanentWidget(EncodingPanel);
+}
+
 void TForm1::closeEvent(QCloseEvent* event) {
   bool CanClose = true;
   FormCloseQuery(CanClose);
@@ -285,14 +296,97 @@ void TForm1::ToolButton6Click() { EditCopyClick(); }
 void TForm1::ToolButton9Click() { EditPasteClick(); }
 void TForm1::Button1Click() { ToHtmlClick(); }
 
-// Document file commands: New, Open, Save, Save As, the unsaved-changes question and drops.
+// Document file commands: New, Open, Save, Save As, the unsaved-changes question and drops. A
+// document is read whole before anything of the current one changes, and the modified flag is
+// cleared only once its file is written.
 
-void TForm1::FileNewClick() {}     // clears the text after the unsaved-changes question
-void TForm1::FileOpenClick() {}    // loads the file chosen in OpenDialog1
-void TForm1::FileSaveClick() {}    // writes the text to SaveDialog1's file name without a dialog
-void TForm1::FileSaveAsClick() {}  // asks for a name with SaveDialog1, then writes
-void TForm1::FormCloseQuery(bool& CanClose) { (void)CanClose; }      // asks about unsaved changes
-void TForm1::WMDropFiles(const QStringList& paths) { (void)paths; }  // opens the first dropped .txt file
+void TForm1::FileNewClick() {
+  if (!AskToSaveChanges()) return;
+  ShowDocument(QString(), kNewFileName, zephtal::DocumentFormat{});
+}
+
+void TForm1::FileOpenClick() {
+  if (!AskToSaveChanges()) return;
+  if (!OpenDialog1.Execute(this)) return;
+  OpenDocument(OpenDialog1.FileName);
+}
+
+void TForm1::FileSaveClick() { SaveDocument(SaveDialog1.FileName); }
+
+// A cancelled dialog or a failed write leaves the document under its old name.
+void TForm1::FileSaveAsClick() {
+  const QString previousName = SaveDialog1.FileName;
+  if (SaveDialog1.Execute(this) && SaveDocument(SaveDialog1.FileName)) {
+    setWindowTitle(Form1Caption(SaveDialog1.FileName));
+    return;
+  }
+  SaveDialog1.FileName = previousName;
+}
+
+void TForm1::FormCloseQuery(bool& CanClose) { CanClose = AskToSaveChanges(); }
+
+// Only the first dropped file counts.
+void TForm1::WMDropFiles(const QStringList& paths) {
+  if (paths.isEmpty()) return;
+  const QString& path = paths.first();
+  BringToFront();
+  if (path.size() <= 4) return;  // too short for a name and ".txt"
+  if (!path.endsWith(QStringLiteral(".txt"), Qt::CaseInsensitive)) {
+    ui::MessageBox(this, QStringLiteral("テキストファイル(.txt)ではありません！"), kAppTitle,
+                   ui::MessageIcon::Error);
+    return;
+  }
+  if (!AskToSaveChanges()) return;
+  OpenDocument(path);
+}
+
+// The question New, Open, closing and a drop ask of a modified document. True when the command
+// may go on: the user saved the document or chose to drop the changes.
+bool TForm1::AskToSaveChanges() {
+  if (!RichEdit1->Modified()) return true;
+  const ui::MessageResult answer =
+      ui::MessageBox(this, SaveDialog1.FileName + QStringLiteral(" の変更を保存しますか？"), kAppTitle,
+                     ui::MessageIcon::Warning, ui::MessageButtons::YesNoCancel);
+  if (answer == ui::MessageResult::No) return true;
+  if (answer != ui::MessageResult::Yes) return false;
+  FileSaveAsClick();
+  return !RichEdit1->Modified();
+}
+
+bool TForm1::OpenDocument(const QString& path) {
+  const zephtal::DocumentFile file = zephtal::ReadDocument(path, RichEdit1->MaxLength());
+  if (!file.ok()) {
+    ui::MessageBox(this, file.error, kAppTitle, ui::MessageIcon::Error);
+    return false;
+  }
+  ShowDocument(file.text, path, file.format);
+  return true;
+}
+
+bool TForm1::SaveDocument(const QString& path) {
+  const QString error = zephtal::WriteDocument(path, RichEdit1->Text(), documentFormat_);
+  if (!error.isEmpty()) {
+    ui::MessageBox(this, error, kAppTitle, ui::MessageIcon::Error);
+    return false;
+  }
+  RichEdit1->SetModified(false);
+  return true;
+}
+
+// Replaces the document: its text (left unmodified), its name, caption and encoding.
+void TForm1::ShowDocument(const QString& text, const QString& name, const zephtal::DocumentFormat& format) {
+  RichEdit1->SetText(text);
+  SaveDialog1.FileName = name;
+  setWindowTitle(Form1Caption(name));
+  documentFormat_ = format;
+  EncodingPanel->setText(zephtal::EncodingName(format.encoding));
+}
+
+void TForm1::BringToFront() {
+  if (isMinimized()) setWindowState(windowState() & ~Qt::WindowMinimized);
+  raise();
+  activateWindow();
+}
 
 // Editing, find and option commands.
 

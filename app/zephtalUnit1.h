@@ -5,14 +5,17 @@
 #include <QMainWindow>
 
 #include "dialogs.h"
+#include "document.h"
 #include "find_dialog.h"
 #include "menus.h"
 #include "text_control.h"
 
 class QAction;
+class QLabel;
 class QMenu;
 class QMenuBar;
 class QPushButton;
+class QStatusBar;
 class QToolBar;
 class QToolButton;
 
@@ -96,6 +99,9 @@ class TForm1 : public QMainWindow {
   QAction* ToolButton7;
   QPushButton* Button1;
 
+  QStatusBar* StatusBar1;
+  QLabel* EncodingPanel;  // the document's encoding
+
  public slots:
   // Handlers are virtual so that a test can see which one a control reaches.
   virtual void FileMenuClick();
@@ -151,12 +157,21 @@ class TForm1 : public QMainWindow {
   void CreatePopupMenu();
   void CreateToolBar();
   void CreateShortcuts();
+  void CreateStatusBar();
   QMenu* AddMenu(const char* name, const QString& caption);
   QAction* AddItem(QMenu* menu, const char* name, const QString& caption, void (TForm1::*handler)());
   QAction* AddCheckItem(QMenu* menu, const char* name, const QString& caption, void (TForm1::*handler)());
   QToolButton* AddToolButton(const char* name, const QString& hint, int picture, void (TForm1::*handler)());
 
+  // Document files.
+  bool AskToSaveChanges();
+  bool OpenDocument(const QString& path);
+  bool SaveDocument(const QString& path);
+  void ShowDocument(const QString& text, const QString& name, const zephtal::DocumentFormat& format);
+  void BringToFront();
+
   zephtal::Engine& engine_;
+  zephtal::DocumentFormat documentFormat_;
   TForm2* Form2 = nullptr;
   TForm3* Form3 = nullptr;
 };

@@ -4,13 +4,13 @@
 
 #include <QApplication>
 #include <QDropEvent>
-#include <QFile>
 #include <QMimeData>
-#include <QSaveFile>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QUrl>
+
+#include "file_io.h"
 
 namespace zephtal::ui {
 namespace {
@@ -152,17 +152,12 @@ SjisDecoded TextControl::SetLinesBytes(const QByteArray& bytes, bool* cut) {
 
 FileResult TextControl::LoadFromFile(const QString& path) {
   FileResult result;
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) {
-    result.error = QStringLiteral("「%1」を開けません。\n%2").arg(path, file.errorString());
+  const FileBytes file = ReadWholeFile(path);
+  if (!file.ok()) {
+    result.error = QStringLiteral("「%1」を開けません。\n%2").arg(path, file.error);
     return result;
   }
-  const QByteArray bytes = file.readAll();
-  if (file.error() != QFileDevice::NoError) {
-    result.error = QStringLiteral("「%1」を読み込めません。\n%2").arg(path, file.errorString());
-    return result;
-  }
-  SjisDecoded decoded = DecodeSjis(bytes);
+  SjisDecoded decoded = DecodeSjis(file.bytes);
   const QString text = LinesFromText(decoded.text);
   if (text.size() > maxLength_) {
     result.error = QStringLiteral("「%1」は長すぎて開けません（%2 文字まで）。").arg(path).arg(maxLength_);
@@ -194,11 +189,8 @@ FileResult TextControl::SaveToFile(const QString& path) const {
                        .arg(DescribeProblem(encoded.problems.first(), false));
     return result;
   }
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly) || file.write(encoded.bytes) != encoded.bytes.size() ||
-      !file.commit()) {
-    result.error = QStringLiteral("「%1」を保存できません。\n%2").arg(path, file.errorString());
-  }
+  const QString reason = WriteWholeFile(path, encoded.bytes);
+  if (!reason.isEmpty()) result.error = QStringLiteral("「%1」を保存できません。\n%2").arg(path, reason);
   return result;
 }
 
