@@ -1,9 +1,8 @@
 // The conversion input, its refusals, the suggested page name and the page file.
 #include "html_page.h"
 
-#include <QSaveFile>
-
 #include "convert.h"
+#include "file_io.h"
 #include "sjis.h"
 
 QByteArray ConversionInput(const QString& editorText) {
@@ -32,7 +31,7 @@ QByteArray PageFileBytes(const QByteArray& page) {
 }
 
 QString WritePageFile(const QString& path, const QByteArray& bytes) {
-  QSaveFile file(path);
-  if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit()) return {};
-  return QStringLiteral("「%1」を保存できません。\n%2").arg(path, file.errorString());
+  const QString reason = zephtal::ui::WriteWholeFile(path, bytes);
+  if (reason.isEmpty()) return {};
+  return QStringLiteral("「%1」を保存できません。\n%2").arg(path, reason);
 }
