@@ -8,27 +8,11 @@
 
 #include "convert.h"
 #include "sjis.h"
+#include "text_helpers.h"
 
 using zephtal::Engine;
 
 namespace {
-
-std::string Repeat(const std::string& piece, int times) {
-  std::string out;
-  for (int i = 0; i < times; ++i) out += piece;
-  return out;
-}
-
-// Long texts: report where they part instead of printing them whole.
-::testing::AssertionResult SameText(const std::string& actual, const std::string& expected) {
-  if (actual == expected) return ::testing::AssertionSuccess();
-  const auto at =
-      std::mismatch(actual.begin(), actual.end(), expected.begin(), expected.end()).first - actual.begin();
-  return ::testing::AssertionFailure()
-         << "lengths " << actual.size() << " and " << expected.size() << ", first difference at byte " << at
-         << ": \"" << actual.substr(static_cast<size_t>(at), 40) << "\" instead of \""
-         << expected.substr(static_cast<size_t>(at), 40) << "\"";
-}
 
 class InlinePass : public ::testing::Test {
  protected:

@@ -13,21 +13,11 @@
 
 #include "convert.h"
 #include "sjis.h"
+#include "text_helpers.h"
 
 using zephtal::Engine;
 
 namespace {
-
-std::string Repeat(const std::string& piece, int times) {
-  std::string out;
-  for (int i = 0; i < times; ++i) out += piece;
-  return out;
-}
-
-std::string Fixture(const char* name) {
-  std::ifstream in(std::string(ZEPHTAL_FIXTURES) + "/" + name, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 std::string Result(const Engine& e) { return std::string(e.TextBuf, static_cast<size_t>(e.ResultLength())); }
 

@@ -9,15 +9,11 @@
 
 #include "convert.h"
 #include "sjis.h"
+#include "text_helpers.h"
 
 using zephtal::Engine;
 
 namespace {
-
-std::string Fixture(const char* name) {
-  std::ifstream in(std::string(ZEPHTAL_FIXTURES) + "/" + name, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 std::string Convert(const std::string& text, int keepLineBreaks) {
   auto e = std::make_unique<Engine>();
