@@ -79,12 +79,23 @@ class TestMainWindow : public QObject {
   Q_OBJECT
 
   std::unique_ptr<zephtal::Engine> engine_;
+  // Answers any dialog a handler opens by mistake, so that it fails the test instead of waiting.
+  std::unique_ptr<ScriptedDialogs> dialogs_;
   std::unique_ptr<RecordingForm1> form_;
 
  private slots:
   void initTestCase() { engine_ = std::make_unique<zephtal::Engine>(); }
-  void init() { form_ = std::make_unique<RecordingForm1>(*engine_); }
-  void cleanup() { form_.reset(); }
+  void init() {
+    dialogs_ = std::make_unique<ScriptedDialogs>();
+    form_ = std::make_unique<RecordingForm1>(*engine_);
+  }
+  // Everything goes before the check, so that a failed check never leaves a dialog host behind.
+  void cleanup() {
+    const QStringList mismatches = dialogs_->Mismatches();
+    form_.reset();
+    dialogs_.reset();
+    QVERIFY2(mismatches.isEmpty(), qPrintable(mismatches.join(u'\n')));
+  }
 
  private:
   QMenu* Menu(const QString& name) const {
