@@ -18,6 +18,7 @@
 #include "fonts.h"
 #include "html_page.h"
 #include "pictures.h"
+#include "status_panels.h"
 #include "zephtalUnit2.h"
 #include "zephtalUnit3.h"
 
@@ -246,6 +247,7 @@ void TForm1::CreateShortcuts() {
 void TForm1::CreateStatusBar() {
   StatusBar1 = statusBar();
   StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+  StatusPanels1 = new StatusPanels(RichEdit1, StatusBar1);
   EncodingPanel = new QLabel(zephtal::EncodingName(documentFormat_.encoding), StatusBar1);
   EncodingPanel->setObjectName(QStringLiteral("EncodingPanel"));
   StatusBar1->addPermanentWidget(EncodingPanel);

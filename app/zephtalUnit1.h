@@ -23,6 +23,7 @@ namespace zephtal {
 class Engine;
 }
 
+class StatusPanels;
 class TForm2;
 class TForm3;
 
@@ -101,6 +102,8 @@ class TForm1 : public QMainWindow {
 
   QStatusBar* StatusBar1;
   QLabel* EncodingPanel;  // the document's encoding
+  // Left of the encoding: the caret's place, the lines, the conversion's byte count.
+  StatusPanels* StatusPanels1;
 
  public slots:
   // Handlers are virtual so that a test can see which one a control reaches.
