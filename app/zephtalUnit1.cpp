@@ -9,6 +9,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -18,6 +19,7 @@
 #include "fonts.h"
 #include "html_page.h"
 #include "pictures.h"
+#include "recovery.h"
 #include "status_panels.h"
 #include "zephtalUnit2.h"
 #include "zephtalUnit3.h"
@@ -257,6 +259,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
   bool CanClose = true;
   FormCloseQuery(CanClose);
   event->setAccepted(CanClose);
+  if (CanClose) RemoveRecovery();  // a clean end: the user has saved or dropped the changes
 }
 
 void TForm1::showEvent(QShowEvent* event) {
@@ -372,6 +375,7 @@ bool TForm1::SaveDocument(const QString& path) {
     return false;
   }
   RichEdit1->SetModified(false);
+  RemoveRecovery();
   return true;
 }
 
@@ -382,6 +386,7 @@ void TForm1::ShowDocument(const QString& text, const QString& name, const zephta
   setWindowTitle(Form1Caption(name));
   documentFormat_ = format;
   EncodingPanel->setText(zephtal::EncodingName(format.encoding));
+  RemoveRecovery();
 }
 
 void TForm1::BringToFront() {
@@ -463,4 +468,36 @@ void TForm1::ToHtmlClick() {
   Form3->SetPage(QByteArray(engine_.Result(), engine_.ResultLength()), engine_.TextWasCut(),
                  SaveDialog1.FileName);
   ui::ShowModal(*Form3);
+}
+
+// Crash recovery.
+
+void TForm1::AttachRecovery(Recovery* recovery) {
+  recovery_ = recovery;
+  RecoveryTimer = new QTimer(this);
+  RecoveryTimer->setObjectName(QStringLiteral("RecoveryTimer"));
+  RecoveryTimer->setSingleShot(true);
+  RecoveryTimer->setInterval(kRecoveryDelayMs);
+  connect(RecoveryTimer, &QTimer::timeout, this, &TForm1::RecoveryTimerTimer);
+  connect(RichEdit1->document(), &QTextDocument::contentsChanged, RecoveryTimer, qOverload<>(&QTimer::start));
+}
+
+void TForm1::RestoreDocument(const RecoveredDocument& document) {
+  ShowDocument(document.text, document.name, document.format);
+  RichEdit1->SetModified(true);
+}
+
+// A failed write is not worth a message box every few seconds: the status bar says it.
+void TForm1::RecoveryTimerTimer() {
+  if (!recovery_ || !RichEdit1->Modified()) return;
+  const QString reason = recovery_->Save({SaveDialog1.FileName, documentFormat_, RichEdit1->Text()});
+  if (!reason.isEmpty())
+    StatusBar1->showMessage(QStringLiteral("復元用の控えを保存できません: %1").arg(reason));
+}
+
+// The file exists only while the document holds changes that are in no other file.
+void TForm1::RemoveRecovery() {
+  if (!recovery_) return;
+  RecoveryTimer->stop();
+  recovery_->Remove();
 }

@@ -16,6 +16,7 @@ class QMenu;
 class QMenuBar;
 class QPushButton;
 class QStatusBar;
+class QTimer;
 class QToolBar;
 class QToolButton;
 
@@ -23,7 +24,9 @@ namespace zephtal {
 class Engine;
 }
 
+class Recovery;
 class StatusPanels;
+struct RecoveredDocument;
 class TForm2;
 class TForm3;
 
@@ -42,6 +45,14 @@ class TForm1 : public QMainWindow {
   // engine lives as long as the window; About box and result window come later (AttachForms).
   explicit TForm1(zephtal::Engine& engine, QWidget* parent = nullptr);
   void AttachForms(TForm2* about, TForm3* result);
+  // Keeps unsaved changes in recovery's file from now on (see recovery.h); recovery outlives the
+  // window.
+  void AttachRecovery(Recovery* recovery);
+
+  // Opens a file as File > Open does once the file is chosen; says why when it cannot.
+  bool OpenDocument(const QString& path);
+  // Shows a recovered text as the unsaved document it was, under its old name.
+  void RestoreDocument(const RecoveredDocument& document);
 
   zephtal::ui::TextControl* RichEdit1;
   QToolBar* ToolBar1;
@@ -104,6 +115,7 @@ class TForm1 : public QMainWindow {
   QLabel* EncodingPanel;  // the document's encoding
   // Left of the encoding: the caret's place, the lines, the conversion's byte count.
   StatusPanels* StatusPanels1;
+  QTimer* RecoveryTimer = nullptr;  // from the last edit to the next write of the recovery file
 
  public slots:
   // Handlers are virtual so that a test can see which one a control reaches.
@@ -134,6 +146,8 @@ class TForm1 : public QMainWindow {
 
   virtual void HelpHelpClick();
   virtual void HelpAboutClick();
+
+  virtual void RecoveryTimerTimer();
 
   void ToolButton4Click();
   void ToolButton1Click();
@@ -168,13 +182,14 @@ class TForm1 : public QMainWindow {
 
   // Document files.
   bool AskToSaveChanges();
-  bool OpenDocument(const QString& path);
   bool SaveDocument(const QString& path);
   void ShowDocument(const QString& text, const QString& name, const zephtal::DocumentFormat& format);
   void BringToFront();
+  void RemoveRecovery();
 
   zephtal::Engine& engine_;
   zephtal::DocumentFormat documentFormat_;
   TForm2* Form2 = nullptr;
   TForm3* Form3 = nullptr;
+  Recovery* recovery_ = nullptr;
 };
