@@ -244,6 +244,21 @@ void TForm1::CreateShortcuts() {
   ui::BindMenuShortcut(this, FileSave, QKeySequence(Qt::CTRL | Qt::Key_S), openFileMenu);
   ui::BindMenuShortcut(this, FindDo, QKeySequence(Qt::CTRL | Qt::Key_F), nullptr);
   ui::BindMenuShortcut(this, ToHtml, QKeySequence(Qt::CTRL | Qt::Key_R), nullptr);
+  CreateStandardShortcuts();
+}
+
+// The keys today's desktop programs share, for the items that have no key of their own.
+void TForm1::CreateStandardShortcuts() {
+  const auto openFileMenu = [this] { FileMenuClick(); };
+  const auto openEditMenu = [this] { EditMenuClick(); };
+  ui::BindMenuShortcut(this, FileOpen, QKeySequence(Qt::CTRL | Qt::Key_O), openFileMenu);
+  ui::BindMenuShortcut(this, FileSaveAs, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), openFileMenu);
+  ui::BindMenuShortcut(this, FileExit, QKeySequence(Qt::CTRL | Qt::Key_Q), openFileMenu);
+  ui::BindMenuShortcut(this, EditUndo, QKeySequence(Qt::CTRL | Qt::Key_Z), openEditMenu);
+  ui::BindMenuShortcut(this, EditAll, QKeySequence(Qt::CTRL | Qt::Key_A), openEditMenu);
+  ui::BindMenuShortcut(this, FindNext, QKeySequence(Qt::Key_F3), nullptr);
+  ui::BindMenuShortcut(this, HelpHelp, QKeySequence(Qt::Key_F1), nullptr);
+  RichEdit1->installEventFilter(this);
 }
 
 void TForm1::CreateStatusBar() {
@@ -260,6 +275,19 @@ void TForm1::closeEvent(QCloseEvent* event) {
   FormCloseQuery(CanClose);
   event->setAccepted(CanClose);
   if (CanClose) RemoveRecovery();  // a clean end: the user has saved or dropped the changes
+}
+
+// The text control claims Ctrl+A and Ctrl+Z for itself before any shortcut sees them. Declined
+// here, they reach the window's shortcuts, and so the Edit menu's handlers, and run once.
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == RichEdit1 && event->type() == QEvent::ShortcutOverride) {
+    const QKeySequence key(static_cast<QKeyEvent*>(event)->keyCombination());
+    if (key == QKeySequence(Qt::CTRL | Qt::Key_A) || key == QKeySequence(Qt::CTRL | Qt::Key_Z)) {
+      event->ignore();
+      return true;
+    }
+  }
+  return QMainWindow::eventFilter(watched, event);
 }
 
 void TForm1::showEvent(QShowEvent* event) {

@@ -160,6 +160,7 @@ class TForm1 : public QMainWindow {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
@@ -174,6 +175,7 @@ class TForm1 : public QMainWindow {
   void CreatePopupMenu();
   void CreateToolBar();
   void CreateShortcuts();
+  void CreateStandardShortcuts();
   void CreateStatusBar();
   QMenu* AddMenu(const char* name, const QString& caption);
   QAction* AddItem(QMenu* menu, const char* name, const QString& caption, void (TForm1::*handler)());

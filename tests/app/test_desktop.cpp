@@ -232,6 +232,27 @@ class TestDesktop : public QObject {
     QCOMPARE(Panels().SizePanel->text(), QStringLiteral("0 / 102,400 バイト"));
   }
 
+  // Standard shortcuts on real text: the text control's own handling of Ctrl+Z and Ctrl+A must not
+  // run beside the menu's, or one key would undo two edits.
+
+  void ctrlZUndoesOneEditAndCtrlASelectsAll() {
+    form_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+    Text().setFocus();
+    Text().SetText(QStringLiteral("本文"));
+    Text().SetSelection(2, 0);
+    Type(Text(), QStringLiteral("一"));
+    Text().SetSelection(0, 0);  // a second edit elsewhere is a second undo step
+    Type(Text(), QStringLiteral("二"));
+    QCOMPARE(Text().Text(), QStringLiteral("二本文一"));
+
+    QTest::keySequence(&Text(), QKeySequence("Ctrl+Z"));
+    QCOMPARE(Text().Text(), QStringLiteral("本文一"));
+    QTest::keySequence(&Text(), QKeySequence("Ctrl+A"));
+    QCOMPARE(Text().SelStart(), 0);
+    QCOMPARE(Text().SelLength(), Text().Length());
+  }
+
   // Opening the file named on the command line.
 
   void theCommandLineNamesOneFile_data() {
