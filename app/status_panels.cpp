@@ -27,6 +27,7 @@ int ColumnOf(const QTextCursor& cursor) {
 QLabel* AddPanel(QStatusBar* bar, const char* name) {
   auto* panel = new QLabel(bar);
   panel->setObjectName(QString::fromLatin1(name));
+  panel->setContentsMargins(4, 0, 4, 0);
   bar->addPermanentWidget(panel);
   return panel;
 }
