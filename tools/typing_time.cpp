@@ -2,18 +2,21 @@
 // ~100 KB Japanese text, with the status bar on. "Keystroke" is the key until its events are
 // handled and the window repainted, the caret panel updated; "recount" is the byte count the
 // status bar runs a moment after typing stops; "keystroke and recount" is both in a row, the worst
-// a single key can cost. A bare text control in a window is the baseline. Run tools/typing_time.sh.
+// a single key can cost; "recovery write" is the copy of unsaved changes a pause after the last
+// edit. A bare text control in a window is the baseline. Run tools/typing_time.sh.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMainWindow>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <memory>
 
 #include "convert.h"
 #include "documents.h"
 #include "html_page.h"
+#include "recovery.h"
 #include "sjis.h"
 #include "status_panels.h"
 #include "text_control.h"
@@ -75,6 +78,15 @@ void KeystrokeAndRecount(benchmark::State& state) {
   }
 }
 
+void RecoveryWrite(benchmark::State& state) {
+  Editor editor;
+  QTemporaryDir folder;
+  Recovery recovery(folder.path());
+  editor.form.AttachRecovery(&recovery);
+  TypeKey(editor.form.RichEdit1);
+  for (auto _ : state) editor.form.RecoveryTimerTimer();
+}
+
 void KeystrokeWithoutStatusBar(benchmark::State& state) {
   QMainWindow window;
   auto* text = new zephtal::ui::TextControl(&window);
@@ -91,6 +103,7 @@ void KeystrokeWithoutStatusBar(benchmark::State& state) {
 BENCHMARK(Keystroke)->Unit(benchmark::kMillisecond);
 BENCHMARK(Recount)->Unit(benchmark::kMillisecond);
 BENCHMARK(KeystrokeAndRecount)->Unit(benchmark::kMillisecond);
+BENCHMARK(RecoveryWrite)->Unit(benchmark::kMillisecond);
 BENCHMARK(KeystrokeWithoutStatusBar)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
