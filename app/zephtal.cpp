@@ -1,10 +1,12 @@
-// The editor's start-up: the application object, its help file and title, the three forms, and
-// the message loop until the main window closes. An exception that escapes is shown and the
-// program still ends normally.
+// The editor's start-up: the application object, its help file and title, the command line, the
+// three forms with the recovery of unsaved changes, and the message loop until the main window
+// closes. An exception that escapes is shown and the program still ends normally.
 #include <QFileInfo>
 
 #include "application.h"
 #include "forms.h"
+#include "recovery.h"
+#include "startup.h"
 
 namespace {
 
@@ -27,9 +29,12 @@ int main(int argc, char* argv[]) {
     ui::Application::SetTitle(kAppTitle);
     QGuiApplication::setApplicationName(QStringLiteral("zephtal"));
     QGuiApplication::setDesktopFileName(QStringLiteral("zephtal"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(ZEPHTAL_VERSION));
+    const QString document = DocumentArgument(QCoreApplication::arguments());
     try {
+      Recovery recovery;  // made first, so that it outlives the window that writes it
       Forms forms = CreateForms();
-      forms.Form1->show();
+      StartEditor(*forms.Form1, document, &recovery);
       app.exec();
     } catch (const std::exception& error) {
       ui::ShowException(error);

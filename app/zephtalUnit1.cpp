@@ -9,6 +9,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -18,6 +19,8 @@
 #include "fonts.h"
 #include "html_page.h"
 #include "pictures.h"
+#include "recovery.h"
+#include "status_panels.h"
 #include "zephtalUnit2.h"
 #include "zephtalUnit3.h"
 
@@ -241,11 +244,27 @@ void TForm1::CreateShortcuts() {
   ui::BindMenuShortcut(this, FileSave, QKeySequence(Qt::CTRL | Qt::Key_S), openFileMenu);
   ui::BindMenuShortcut(this, FindDo, QKeySequence(Qt::CTRL | Qt::Key_F), nullptr);
   ui::BindMenuShortcut(this, ToHtml, QKeySequence(Qt::CTRL | Qt::Key_R), nullptr);
+  CreateStandardShortcuts();
+}
+
+// The keys today's desktop programs share, for the items that have no key of their own.
+void TForm1::CreateStandardShortcuts() {
+  const auto openFileMenu = [this] { FileMenuClick(); };
+  const auto openEditMenu = [this] { EditMenuClick(); };
+  ui::BindMenuShortcut(this, FileOpen, QKeySequence(Qt::CTRL | Qt::Key_O), openFileMenu);
+  ui::BindMenuShortcut(this, FileSaveAs, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), openFileMenu);
+  ui::BindMenuShortcut(this, FileExit, QKeySequence(Qt::CTRL | Qt::Key_Q), openFileMenu);
+  ui::BindMenuShortcut(this, EditUndo, QKeySequence(Qt::CTRL | Qt::Key_Z), openEditMenu);
+  ui::BindMenuShortcut(this, EditAll, QKeySequence(Qt::CTRL | Qt::Key_A), openEditMenu);
+  ui::BindMenuShortcut(this, FindNext, QKeySequence(Qt::Key_F3), nullptr);
+  ui::BindMenuShortcut(this, HelpHelp, QKeySequence(Qt::Key_F1), nullptr);
+  RichEdit1->installEventFilter(this);
 }
 
 void TForm1::CreateStatusBar() {
   StatusBar1 = statusBar();
   StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+  StatusPanels1 = new StatusPanels(RichEdit1, StatusBar1);
   EncodingPanel = new QLabel(zephtal::EncodingName(documentFormat_.encoding), StatusBar1);
   EncodingPanel->setObjectName(QStringLiteral("EncodingPanel"));
   StatusBar1->addPermanentWidget(EncodingPanel);
@@ -255,6 +274,20 @@ void TForm1::closeEvent(QCloseEvent* event) {
   bool CanClose = true;
   FormCloseQuery(CanClose);
   event->setAccepted(CanClose);
+  if (CanClose) RemoveRecovery();  // a clean end: the user has saved or dropped the changes
+}
+
+// The text control claims Ctrl+A and Ctrl+Z for itself before any shortcut sees them. Declined
+// here, they reach the window's shortcuts, and so the Edit menu's handlers, and run once.
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == RichEdit1 && event->type() == QEvent::ShortcutOverride) {
+    const QKeySequence key(static_cast<QKeyEvent*>(event)->keyCombination());
+    if (key == QKeySequence(Qt::CTRL | Qt::Key_A) || key == QKeySequence(Qt::CTRL | Qt::Key_Z)) {
+      event->ignore();
+      return true;
+    }
+  }
+  return QMainWindow::eventFilter(watched, event);
 }
 
 void TForm1::showEvent(QShowEvent* event) {
@@ -370,6 +403,7 @@ bool TForm1::SaveDocument(const QString& path) {
     return false;
   }
   RichEdit1->SetModified(false);
+  RemoveRecovery();
   return true;
 }
 
@@ -380,6 +414,7 @@ void TForm1::ShowDocument(const QString& text, const QString& name, const zephta
   setWindowTitle(Form1Caption(name));
   documentFormat_ = format;
   EncodingPanel->setText(zephtal::EncodingName(format.encoding));
+  RemoveRecovery();
 }
 
 void TForm1::BringToFront() {
@@ -461,4 +496,36 @@ void TForm1::ToHtmlClick() {
   Form3->SetPage(QByteArray(engine_.Result(), engine_.ResultLength()), engine_.TextWasCut(),
                  SaveDialog1.FileName);
   ui::ShowModal(*Form3);
+}
+
+// Crash recovery.
+
+void TForm1::AttachRecovery(Recovery* recovery) {
+  recovery_ = recovery;
+  RecoveryTimer = new QTimer(this);
+  RecoveryTimer->setObjectName(QStringLiteral("RecoveryTimer"));
+  RecoveryTimer->setSingleShot(true);
+  RecoveryTimer->setInterval(kRecoveryDelayMs);
+  connect(RecoveryTimer, &QTimer::timeout, this, &TForm1::RecoveryTimerTimer);
+  connect(RichEdit1->document(), &QTextDocument::contentsChanged, RecoveryTimer, qOverload<>(&QTimer::start));
+}
+
+void TForm1::RestoreDocument(const RecoveredDocument& document) {
+  ShowDocument(document.text, document.name, document.format);
+  RichEdit1->SetModified(true);
+}
+
+// A failed write is not worth a message box every few seconds: the status bar says it.
+void TForm1::RecoveryTimerTimer() {
+  if (!recovery_ || !RichEdit1->Modified()) return;
+  const QString reason = recovery_->Save({SaveDialog1.FileName, documentFormat_, RichEdit1->Text()});
+  if (!reason.isEmpty())
+    StatusBar1->showMessage(QStringLiteral("復元用の控えを保存できません: %1").arg(reason));
+}
+
+// The file exists only while the document holds changes that are in no other file.
+void TForm1::RemoveRecovery() {
+  if (!recovery_) return;
+  RecoveryTimer->stop();
+  recovery_->Remove();
 }

@@ -16,6 +16,7 @@ class QMenu;
 class QMenuBar;
 class QPushButton;
 class QStatusBar;
+class QTimer;
 class QToolBar;
 class QToolButton;
 
@@ -23,6 +24,9 @@ namespace zephtal {
 class Engine;
 }
 
+class Recovery;
+class StatusPanels;
+struct RecoveredDocument;
 class TForm2;
 class TForm3;
 
@@ -41,6 +45,14 @@ class TForm1 : public QMainWindow {
   // engine lives as long as the window; About box and result window come later (AttachForms).
   explicit TForm1(zephtal::Engine& engine, QWidget* parent = nullptr);
   void AttachForms(TForm2* about, TForm3* result);
+  // Keeps unsaved changes in recovery's file from now on (see recovery.h); recovery outlives the
+  // window.
+  void AttachRecovery(Recovery* recovery);
+
+  // Opens a file as File > Open does once the file is chosen; says why when it cannot.
+  bool OpenDocument(const QString& path);
+  // Shows a recovered text as the unsaved document it was, under its old name.
+  void RestoreDocument(const RecoveredDocument& document);
 
   zephtal::ui::TextControl* RichEdit1;
   QToolBar* ToolBar1;
@@ -101,6 +113,9 @@ class TForm1 : public QMainWindow {
 
   QStatusBar* StatusBar1;
   QLabel* EncodingPanel;  // the document's encoding
+  // Left of the encoding: the caret's place, the lines, the conversion's byte count.
+  StatusPanels* StatusPanels1;
+  QTimer* RecoveryTimer = nullptr;  // from the last edit to the next write of the recovery file
 
  public slots:
   // Handlers are virtual so that a test can see which one a control reaches.
@@ -132,6 +147,8 @@ class TForm1 : public QMainWindow {
   virtual void HelpHelpClick();
   virtual void HelpAboutClick();
 
+  virtual void RecoveryTimerTimer();
+
   void ToolButton4Click();
   void ToolButton1Click();
   void ToolButton2Click();
@@ -143,6 +160,7 @@ class TForm1 : public QMainWindow {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
@@ -157,6 +175,7 @@ class TForm1 : public QMainWindow {
   void CreatePopupMenu();
   void CreateToolBar();
   void CreateShortcuts();
+  void CreateStandardShortcuts();
   void CreateStatusBar();
   QMenu* AddMenu(const char* name, const QString& caption);
   QAction* AddItem(QMenu* menu, const char* name, const QString& caption, void (TForm1::*handler)());
@@ -165,13 +184,14 @@ class TForm1 : public QMainWindow {
 
   // Document files.
   bool AskToSaveChanges();
-  bool OpenDocument(const QString& path);
   bool SaveDocument(const QString& path);
   void ShowDocument(const QString& text, const QString& name, const zephtal::DocumentFormat& format);
   void BringToFront();
+  void RemoveRecovery();
 
   zephtal::Engine& engine_;
   zephtal::DocumentFormat documentFormat_;
   TForm2* Form2 = nullptr;
   TForm3* Form3 = nullptr;
+  Recovery* recovery_ = nullptr;
 };

@@ -79,12 +79,23 @@ class TestMainWindow : public QObject {
   Q_OBJECT
 
   std::unique_ptr<zephtal::Engine> engine_;
+  // Answers any dialog a handler opens by mistake, so that it fails the test instead of waiting.
+  std::unique_ptr<ScriptedDialogs> dialogs_;
   std::unique_ptr<RecordingForm1> form_;
 
  private slots:
   void initTestCase() { engine_ = std::make_unique<zephtal::Engine>(); }
-  void init() { form_ = std::make_unique<RecordingForm1>(*engine_); }
-  void cleanup() { form_.reset(); }
+  void init() {
+    dialogs_ = std::make_unique<ScriptedDialogs>();
+    form_ = std::make_unique<RecordingForm1>(*engine_);
+  }
+  // Everything goes before the check, so that a failed check never leaves a dialog host behind.
+  void cleanup() {
+    const QStringList mismatches = dialogs_->Mismatches();
+    form_.reset();
+    dialogs_.reset();
+    QVERIFY2(mismatches.isEmpty(), qPrintable(mismatches.join(u'\n')));
+  }
 
  private:
   QMenu* Menu(const QString& name) const {
@@ -105,29 +116,31 @@ class TestMainWindow : public QObject {
   void menuItems_data() {
     QTest::addColumn<QString>("menu");
     QTest::addColumn<QStringList>("items");
-    QTest::newRow("File") << "FileMenu" << QStringList{"FileNew|新規作成(&N)|Ctrl+N|",
-                                                       "FileOpen|開く(&O)||",
-                                                       "FileSave|上書き保存(&S)|Ctrl+S|",
-                                                       "FileSaveAs|名前を付けて保存(&A)||",
-                                                       "- FileNone1",
-                                                       "FileExit|終了(&X)||"};
+    QTest::newRow("File") << "FileMenu"
+                          << QStringList{"FileNew|新規作成(&N)|Ctrl+N|",
+                                         "FileOpen|開く(&O)|Ctrl+O|",
+                                         "FileSave|上書き保存(&S)|Ctrl+S|",
+                                         "FileSaveAs|名前を付けて保存(&A)|Ctrl+Shift+S|",
+                                         "- FileNone1",
+                                         "FileExit|終了(&X)|Ctrl+Q|"};
     QTest::newRow("Edit") << "EditMenu"
-                          << QStringList{"EditUndo|元に戻す(&U)||",
+                          << QStringList{"EditUndo|元に戻す(&U)|Ctrl+Z|",
                                          "- EditNone1",
                                          "EditCut|切り取り(&T)||",
                                          "EditCopy|コピー(&C)||",
                                          "EditPaste|貼り付け(&P)||",
                                          "EditDelete|削除(&L)||",
                                          "- EditNone2",
-                                         "EditAll|すべて選択(&A)||",
+                                         "EditAll|すべて選択(&A)|Ctrl+A|",
                                          "- EditNone3",
                                          "EditWrap|右端で折り返す(&W)||unchecked"};
-    QTest::newRow("Find") << "FindMenu" << QStringList{"FindDo|検索(&F)|Ctrl+F|", "FindNext|次を検索(&N)||"};
+    QTest::newRow("Find") << "FindMenu"
+                          << QStringList{"FindDo|検索(&F)|Ctrl+F|", "FindNext|次を検索(&N)|F3|"};
     QTest::newRow("Run") << "Jikkou"
                          << QStringList{"ToHtml|HTML変換(&R)|Ctrl+R|", "- ToNone1",
                                         "ToCrDelete|改行ｺｰﾄﾞ(CR)を削除する||unchecked"};
     QTest::newRow("Help") << "HelpMenu"
-                          << QStringList{"HelpHelp|ヘルプを開く(&C)||", "- HelpNone1",
+                          << QStringList{"HelpHelp|ヘルプを開く(&C)|F1|", "- HelpNone1",
                                          "HelpAbout|バージョン情報(&A)||"};
     QTest::newRow("pop-up") << "PopupMenu1"
                             << QStringList{"MigiUndo|元に戻す(&U)||",  "- MigiNone1",
@@ -188,19 +201,35 @@ class TestMainWindow : public QObject {
     QCOMPARE(form_->ran, ran);
   }
 
+  // The text has the focus, as it has while the user types: the keys the text control would take
+  // for itself (Ctrl+A, Ctrl+Z) still reach the menu's handlers, and only them.
   void shortcutsRunTheMenuHandlerFirst_data() {
-    QTest::addColumn<int>("key");
+    QTest::addColumn<QKeySequence>("key");
     QTest::addColumn<bool>("enableSave");
     QTest::addColumn<QStringList>("ran");
     QTest::newRow("Ctrl+S while modified")
-        << int(Qt::Key_S) << true << QStringList{"FileMenuClick", "FileSaveClick"};
-    QTest::newRow("Ctrl+S while unmodified") << int(Qt::Key_S) << false << QStringList{"FileMenuClick"};
-    QTest::newRow("Ctrl+N") << int(Qt::Key_N) << false << QStringList{"FileMenuClick", "FileNewClick"};
-    QTest::newRow("Ctrl+F") << int(Qt::Key_F) << false << QStringList{"FindDoClick"};
-    QTest::newRow("Ctrl+R") << int(Qt::Key_R) << false << QStringList{"ToHtmlClick"};
+        << QKeySequence("Ctrl+S") << true << QStringList{"FileMenuClick", "FileSaveClick"};
+    QTest::newRow("Ctrl+S while unmodified")
+        << QKeySequence("Ctrl+S") << false << QStringList{"FileMenuClick"};
+    QTest::newRow("Ctrl+N") << QKeySequence("Ctrl+N") << false
+                            << QStringList{"FileMenuClick", "FileNewClick"};
+    QTest::newRow("Ctrl+F") << QKeySequence("Ctrl+F") << false << QStringList{"FindDoClick"};
+    QTest::newRow("Ctrl+R") << QKeySequence("Ctrl+R") << false << QStringList{"ToHtmlClick"};
+    QTest::newRow("Ctrl+O") << QKeySequence("Ctrl+O") << false
+                            << QStringList{"FileMenuClick", "FileOpenClick"};
+    QTest::newRow("Ctrl+Shift+S") << QKeySequence("Ctrl+Shift+S") << false
+                                  << QStringList{"FileMenuClick", "FileSaveAsClick"};
+    QTest::newRow("Ctrl+Q") << QKeySequence("Ctrl+Q") << false
+                            << QStringList{"FileMenuClick", "FileExitClick"};
+    QTest::newRow("Ctrl+Z") << QKeySequence("Ctrl+Z") << false
+                            << QStringList{"EditMenuClick", "EditUndoClick"};
+    QTest::newRow("Ctrl+A") << QKeySequence("Ctrl+A") << false
+                            << QStringList{"EditMenuClick", "EditAllClick"};
+    QTest::newRow("F3") << QKeySequence("F3") << false << QStringList{"FindNextClick"};
+    QTest::newRow("F1") << QKeySequence("F1") << false << QStringList{"HelpHelpClick"};
   }
   void shortcutsRunTheMenuHandlerFirst() {
-    QFETCH(int, key);
+    QFETCH(QKeySequence, key);
     QFETCH(bool, enableSave);
     QFETCH(QStringList, ran);
     form_->enableSaveOnOpening = enableSave;
@@ -210,7 +239,7 @@ class TestMainWindow : public QObject {
     QVERIFY(QTest::qWaitForWindowActive(form_.get()));
     form_->RichEdit1->setFocus();
     form_->ran.clear();  // showing ran nothing recorded, but start clean
-    QTest::keyClick(form_->RichEdit1, Qt::Key(key), Qt::ControlModifier);
+    QTest::keySequence(form_->RichEdit1, key);
     QCOMPARE(form_->ran, ran);
   }
 

@@ -1,0 +1,56 @@
+// Start-up after the forms exist.
+#include "startup.h"
+
+#include <QCommandLineParser>
+#include <QFileInfo>
+
+#include "dialogs.h"
+#include "recovery.h"
+#include "zephtalUnit1.h"
+
+namespace ui = zephtal::ui;
+
+namespace {
+
+void OfferLeftDocuments(TForm1& form, Recovery& recovery) {
+  for (const LeftDocument& left : recovery.ClaimLeftDocuments()) {
+    const ui::MessageResult answer = ui::MessageBox(
+        &form, RecoveryQuestion(left), kAppTitle, ui::MessageIcon::Question, ui::MessageButtons::YesNoCancel);
+    if (answer == ui::MessageResult::No) recovery.Discard(left.path);
+    if (answer != ui::MessageResult::Yes) continue;
+    form.RestoreDocument(left.document);
+    // The left file goes only once this run's own file holds the text.
+    if (recovery.Save(left.document).isEmpty()) recovery.Discard(left.path);
+    break;
+  }
+  recovery.ReleaseClaims();
+}
+
+}  // namespace
+
+QString DocumentArgument(const QStringList& arguments) {
+  QCommandLineParser parser;
+  parser.setApplicationDescription(QStringLiteral("テキスト文書を書いて、簡単なHTMLページに変換します。"));
+  parser.addHelpOption();
+  parser.addVersionOption();
+  parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("開くテキストファイル"),
+                               QStringLiteral("[FILE]"));
+  parser.process(arguments);
+  return parser.positionalArguments().value(0);
+}
+
+void StartEditor(TForm1& form, const QString& document, Recovery* recovery) {
+  form.show();
+  // Made absolute so that the document keeps its place whatever the current folder becomes.
+  if (!document.isEmpty()) form.OpenDocument(QFileInfo(document).absoluteFilePath());
+  if (!recovery) return;
+  form.AttachRecovery(recovery);
+  OfferLeftDocuments(form, *recovery);
+}
+
+QString RecoveryQuestion(const LeftDocument& left) {
+  return QStringLiteral(
+             "前回正常に終了しなかったときの「%1」の変更が残っています（%2 保存）。\n"
+             "復元しますか？「いいえ」を選ぶと破棄します。")
+      .arg(left.document.name, left.savedAt.toString(QStringLiteral("yyyy/MM/dd HH:mm")));
+}
