@@ -11,7 +11,6 @@
 #include <QVBoxLayout>
 
 #include "busy_cursor.h"
-
 #include "convert.h"
 #include "fonts.h"
 #include "html_page.h"
@@ -25,6 +24,14 @@ namespace {
 enum Tab { kSourceTab, kPreviewTab };
 
 const QString kCutNotice = QStringLiteral("変換の制限を超えたため、テキストの一部を変換できませんでした。");
+
+// The page is ASCII and Japanese, which draw the same without text shaping; skipping it lays out
+// a page of one long line (line breaks removed) in less than half the time.
+QFont SourceFont() {
+  QFont font = ui::TextFont();
+  font.setStyleStrategy(QFont::PreferNoShaping);
+  return font;
+}
 
 QVBoxLayout* PlainColumn(QWidget* parent) {
   auto* column = new QVBoxLayout(parent);
@@ -87,7 +94,7 @@ void TForm3::CreateTabs() {
 void TForm3::CreateText() {
   RichEdit1 = new ui::TextControl(Panel1);
   RichEdit1->setObjectName(QStringLiteral("RichEdit1"));
-  RichEdit1->setFont(ui::TextFont());
+  RichEdit1->setFont(SourceFont());
   RichEdit1->setReadOnly(true);
   // Tab expansion and CR LF make a page longer than an edit control's 204,800 characters; it is
   // shown whole, as it will be saved.
