@@ -1,9 +1,12 @@
 // zephtal_ui_timing: how long the conversion command takes on a realistic 100 KB Japanese text,
-// from the command until the result window has painted its text, and where that time goes. It
-// runs the real forms (offscreen unless QT_QPA_PLATFORM says otherwise) and prints figures in
-// milliseconds: the best and the median of several runs, after one run that warms up the fonts.
+// from the command until the result window has painted its text, and where that time goes; then
+// how long the first switch to the preview takes, which builds it. Both with the line breaks kept
+// and removed. It runs the real forms (offscreen unless QT_QPA_PLATFORM says otherwise) with the
+// editor already painted, and prints milliseconds: the first run alone, then the best and the
+// median of further runs.
 #include <QElapsedTimer>
 #include <QPlainTextEdit>
+#include <QTabBar>
 
 #include <algorithm>
 #include <cstdio>
@@ -14,6 +17,7 @@
 #include "documents.h"
 #include "forms.h"
 #include "html_page.h"
+#include "page_preview.h"
 
 namespace ui = zephtal::ui;
 
@@ -21,11 +25,33 @@ namespace {
 
 constexpr int kRuns = 15;
 
-// Stands in for the modal loop: shows the form, waits until the source text has been painted,
-// and closes it again.
-class ShowUntilPainted : public ui::DialogHost, public QObject {
+// Waits for the next paint of one widget.
+class PaintWatch : public QObject {
  public:
-  explicit ShowUntilPainted(QWidget* painted) : painted_(painted) { painted_->installEventFilter(this); }
+  explicit PaintWatch(QWidget* widget) : widget_(widget) { widget_->installEventFilter(this); }
+  ~PaintWatch() override { widget_->removeEventFilter(this); }
+
+  void Wait() {
+    while (!painted_) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    painted_ = false;
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == widget_ && event->type() == QEvent::Paint) painted_ = true;
+    return false;
+  }
+
+ private:
+  QWidget* widget_;
+  bool painted_ = false;
+};
+
+// Stands in for the modal loop: shows the result window, waits until its source text has been
+// painted, runs whileOpen if set, and closes the window again.
+class ShowUntilPainted : public ui::DialogHost {
+ public:
+  explicit ShowUntilPainted(TForm3& form) : source_(form.RichEdit1->viewport()) {}
 
   ui::MessageResult ShowMessage(const ui::Message& message, QWidget*) override {
     std::fprintf(stderr, "unexpected message: %s\n", qPrintable(message.text));
@@ -33,27 +59,21 @@ class ShowUntilPainted : public ui::DialogHost, public QObject {
   }
   bool RunFileDialog(ui::FileDialog&, QWidget*) override { return false; }
   int ShowModal(QDialog& dialog) override {
-    painted = false;
     dialog.show();
-    while (!painted) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    source_.Wait();
+    if (whileOpen) whileOpen();
     dialog.hide();
     return QDialog::Rejected;
   }
 
-  bool painted = false;
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (watched == painted_ && event->type() == QEvent::Paint) painted = true;
-    return false;
-  }
+  std::function<void()> whileOpen;
 
  private:
-  QWidget* painted_;
+  PaintWatch source_;
 };
 
 struct Figures {
-  std::vector<double> whole, input, engine, setPage, show;
+  std::vector<double> whole, input, engine, setPage, show, preview;
 };
 
 double Milliseconds(QElapsedTimer& timer) {
@@ -84,9 +104,55 @@ void TimeWhole(Forms& forms, Figures& figures) {
   figures.whole.push_back(Milliseconds(timer));
 }
 
+// From choosing the preview tab after a conversion until the preview has painted.
+void TimePreview(Forms& forms, ShowUntilPainted& host, Figures& figures) {
+  TForm3& form = *forms.Form3;
+  PaintWatch preview(form.Preview->viewport());
+  host.whileOpen = [&] {
+    QElapsedTimer timer;
+    timer.start();
+    form.TabControl1->setCurrentIndex(1);
+    preview.Wait();
+    figures.preview.push_back(Milliseconds(timer));
+  };
+  forms.Form1->ToHtmlClick();
+  host.whileOpen = nullptr;
+}
+
+void PrintFirst(const char* what, double ms) { std::printf("  %-36s %7.1f\n", what, ms); }
+
 void Print(const char* what, std::vector<double> ms) {
   std::sort(ms.begin(), ms.end());
-  std::printf("  %-34s best %7.1f   median %7.1f\n", what, ms.front(), ms[ms.size() / 2]);
+  std::printf("  %-36s best %7.1f   median %7.1f\n", what, ms.front(), ms[ms.size() / 2]);
+}
+
+// One conversion setting: the command once, then kRuns times, then the preview kRuns times.
+void TimeSetting(Forms& forms, ShowUntilPainted& host, const char* setting) {
+  Figures first, figures;
+  TimeSteps(forms, host, first);
+  for (int run = 0; run < kRuns; ++run) {
+    TimeWhole(forms, figures);
+    TimeSteps(forms, host, figures);
+  }
+  for (int run = 0; run < kRuns; ++run) TimePreview(forms, host, figures);
+
+  std::printf("%s, page of %d bytes, ms:\n", setting, forms.engine->ResultLength());
+  std::printf(" first run:\n");
+  PrintFirst("whole command until painted",
+             first.input[0] + first.engine[0] + first.setPage[0] + first.show[0]);
+  PrintFirst("  editor text to Shift-JIS", first.input[0]);
+  PrintFirst("  conversion engine", first.engine[0]);
+  PrintFirst("  result window SetPage", first.setPage[0]);
+  PrintFirst("  show and first paint", first.show[0]);
+  PrintFirst("preview tab, built and painted", figures.preview[0]);
+  figures.preview.erase(figures.preview.begin());
+  std::printf(" %d further runs:\n", kRuns);
+  Print("whole command until painted", figures.whole);
+  Print("  editor text to Shift-JIS", figures.input);
+  Print("  conversion engine", figures.engine);
+  Print("  result window SetPage", figures.setPage);
+  Print("  show and first paint", figures.show);
+  Print("preview tab, built and painted", figures.preview);
 }
 
 }  // namespace
@@ -95,36 +161,24 @@ int main(int argc, char* argv[]) {
   if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   ui::Application app(argc, argv);
   Forms forms = CreateForms();
-  forms.Form1->show();
   const std::string document = bench::RealisticDocument();
   QString text = ui::DecodeSjis(QByteArray::fromStdString(document)).text;
   text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   forms.Form1->RichEdit1->SetText(text);
   {  // the user sees the text before converting it
-    ShowUntilPainted editor(forms.Form1->RichEdit1->viewport());
-    while (!editor.painted) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    PaintWatch editor(forms.Form1->RichEdit1->viewport());
+    forms.Form1->show();
+    editor.Wait();
   }
 
-  ShowUntilPainted host(forms.Form3->RichEdit1->viewport());
+  ShowUntilPainted host(*forms.Form3);
   ui::SetDialogHost(&host);
-  Figures cold;
-  TimeSteps(forms, host, cold);
-  Figures figures;
-  for (int run = 0; run < kRuns; ++run) {
-    TimeWhole(forms, figures);
-    TimeSteps(forms, host, figures);
-  }
+  std::printf("Ctrl+R on %zu bytes of Japanese text (%s)\n", document.size(),
+              qPrintable(QGuiApplication::platformName()));
+  TimeSetting(forms, host, "Line breaks kept (the result window's first showing comes first)");
+  // With the line breaks removed the page is nearly one line of 100 KB: the hardest to lay out.
+  forms.engine->KeepLineBreaks = 0;
+  TimeSetting(forms, host, "Line breaks removed");
   ui::SetDialogHost(nullptr);
-
-  std::printf("Ctrl+R on %zu bytes of Japanese text, page of %d bytes (%s), %d runs, ms:\n", document.size(),
-              forms.engine->ResultLength(), qPrintable(QGuiApplication::platformName()), kRuns);
-  std::printf("  first run (window shown the first time): %.1f = %.1f + %.1f + %.1f + %.1f\n",
-              cold.input[0] + cold.engine[0] + cold.setPage[0] + cold.show[0], cold.input[0], cold.engine[0],
-              cold.setPage[0], cold.show[0]);
-  Print("whole command until painted", figures.whole);
-  Print("  editor text to Shift-JIS", figures.input);
-  Print("  conversion engine", figures.engine);
-  Print("  result window SetPage", figures.setPage);
-  Print("  show and first paint", figures.show);
   return 0;
 }
