@@ -3,6 +3,8 @@
 // every conversion with the preview built only on demand, and link clicks that never navigate.
 #include <QtTest>
 
+#include <sys/stat.h>
+
 #include <QPushButton>
 #include <QTabBar>
 #include <QTemporaryDir>
@@ -131,7 +133,7 @@ class TestPreview : public QObject {
   void pictureSources_data() {
     QTest::addColumn<QString>("source");   // as the IMG element names it
     QTest::addColumn<QString>("file");     // what the test puts in dir, empty for nothing
-    QTest::addColumn<QString>("content");  // "gif", "jpeg", "text" or "folder"
+    QTest::addColumn<QString>("content");  // "gif", "jpeg", "text", "folder" or "fifo"
     QTest::addColumn<QSize>("shown");      // the picture's size; empty for the placeholder
     QTest::newRow("beside the document") << "pic.gif"
                                          << "doc/pic.gif"
@@ -163,6 +165,9 @@ class TestPreview : public QObject {
     QTest::newRow("a folder") << "folder.gif"
                               << "doc/folder.gif"
                               << "folder" << QSize();
+    QTest::newRow("a pipe, which would never end") << "pipe.gif"
+                                                   << "doc/pipe.gif"
+                                                   << "fifo" << QSize();
     QTest::newRow("web address, never fetched") << "http://127.0.0.1:9/pic.gif"
                                                 << ""
                                                 << "" << QSize();
@@ -182,6 +187,8 @@ class TestPreview : public QObject {
     if (content == "jpeg") QVERIFY(WriteJpeg(path, QSize(7, 5)));
     if (content == "text") QVERIFY(WriteFile(path, "not a picture"));
     if (content == "folder") QVERIFY(QDir().mkpath(path));
+    if (content == "fifo")
+      QVERIFY(QDir().mkpath(dir.filePath("doc")) && mkfifo(QFile::encodeName(path), 0600) == 0);
 
     TForm3 form;
     form.SetPage(PageOf("題\n<" + source + ">"), false, dir.filePath("doc/memo.txt"));
