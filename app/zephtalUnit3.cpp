@@ -1,23 +1,37 @@
-// The result window: its layout, the page it shows, saving the page under a suggested .htm name,
-// and the copy commands of its pop-up menu.
+// The result window: its layout, the page it shows as source and as preview, saving the page under
+// a suggested .htm name, and the copy commands of its pop-up menu.
 #include "zephtalUnit3.h"
 
 #include <QFrame>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QTabBar>
 #include <QVBoxLayout>
 
+#include "busy_cursor.h"
 #include "convert.h"
 #include "fonts.h"
 #include "html_page.h"
+#include "page_preview.h"
 #include "zephtalUnit1.h"
 
 namespace ui = zephtal::ui;
 
 namespace {
 
+enum Tab { kSourceTab, kPreviewTab };
+
 const QString kCutNotice = QStringLiteral("変換の制限を超えたため、テキストの一部を変換できませんでした。");
+
+// The page is ASCII and Japanese, which draw the same without text shaping; skipping it lays out
+// a page of one long line (line breaks removed) in less than half the time.
+QFont SourceFont() {
+  QFont font = ui::TextFont();
+  font.setStyleStrategy(QFont::PreferNoShaping);
+  return font;
+}
 
 QVBoxLayout* PlainColumn(QWidget* parent) {
   auto* column = new QVBoxLayout(parent);
@@ -34,6 +48,7 @@ TForm3::TForm3(QWidget* parent) : QDialog(parent) {
   setFont(ui::FormFont());
   resize(480, 400);
   CreatePanels();
+  CreateTabs();
   CreateText();
   CreateSaveDialog();
   CreatePopupMenu();
@@ -60,10 +75,26 @@ void TForm3::CreatePanels() {
   connect(Button2, &QPushButton::clicked, this, &TForm3::Button2Click);
 }
 
+// At the right end of the button row, so that the source view keeps its place below it.
+void TForm3::CreateTabs() {
+  TabControl1 = new QTabBar(Panel2);
+  TabControl1->setObjectName(QStringLiteral("TabControl1"));
+  TabControl1->addTab(QStringLiteral("ソース"));
+  TabControl1->addTab(QStringLiteral("プレビュー"));
+  TabControl1->setDrawBase(false);
+  TabControl1->setExpanding(false);
+  connect(TabControl1, &QTabBar::currentChanged, this, &TForm3::TabControl1Change);
+
+  auto* row = new QHBoxLayout(Panel2);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->addStretch(1);
+  row->addWidget(TabControl1, 0, Qt::AlignBottom);
+}
+
 void TForm3::CreateText() {
   RichEdit1 = new ui::TextControl(Panel1);
   RichEdit1->setObjectName(QStringLiteral("RichEdit1"));
-  RichEdit1->setFont(ui::TextFont());
+  RichEdit1->setFont(SourceFont());
   RichEdit1->setReadOnly(true);
   // Tab expansion and CR LF make a page longer than an edit control's 204,800 characters; it is
   // shown whole, as it will be saved.
@@ -79,6 +110,10 @@ void TForm3::CreateText() {
   QVBoxLayout* column = PlainColumn(Panel1);
   column->addWidget(Panel2);
   column->addWidget(RichEdit1, 1);
+  Preview = new PagePreview(Panel1);
+  Preview->setObjectName(QStringLiteral("Preview"));
+  Preview->hide();
+  column->addWidget(Preview, 1);
   column->addWidget(CutNotice);
 }
 
@@ -117,6 +152,9 @@ void TForm3::SetPage(const QByteArray& page, bool textWasCut, const QString& doc
   text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   RichEdit1->SetText(text);
   CutNotice->setVisible(textWasCut);
+  previewIsCurrent_ = false;
+  Preview->clear();
+  TabControl1->setCurrentIndex(kSourceTab);
 }
 
 void TForm3::Button1Click() {
@@ -137,6 +175,17 @@ void TForm3::MigiCopyF3Click() { RichEdit1->copy(); }
 void TForm3::AllCopyF3Click() {
   RichEdit1->selectAll();
   RichEdit1->copy();
+}
+
+void TForm3::TabControl1Change() {
+  const bool showsPreview = TabControl1->currentIndex() == kPreviewTab;
+  if (showsPreview && !previewIsCurrent_) {
+    ui::BusyCursor busy;
+    Preview->ShowPage(page_, PictureFolder(documentName_));
+    previewIsCurrent_ = true;
+  }
+  RichEdit1->setVisible(!showsPreview);
+  Preview->setVisible(showsPreview);
 }
 
 void TForm3::PopupMenu() {

@@ -1,5 +1,6 @@
 // Form3, the result window: the converted HTML, read-only, with save-and-close, close, and a
-// pop-up menu that copies. Created once and reused by every conversion.
+// pop-up menu that copies; tabs switch between that source and a rendered preview of the page.
+// Created once and reused by every conversion.
 #pragma once
 
 #include <QDialog>
@@ -12,6 +13,8 @@ class QFrame;
 class QLabel;
 class QMenu;
 class QPushButton;
+class QTabBar;
+class PagePreview;
 
 class TForm3 : public QDialog {
   Q_OBJECT
@@ -19,16 +22,18 @@ class TForm3 : public QDialog {
  public:
   explicit TForm3(QWidget* parent = nullptr);
 
-  // Shows a conversion's page (Shift-JIS bytes with CR LF line ends). documentName is the source
-  // document's name, from which saving suggests the page's name; textWasCut says that a limit of
-  // the conversion cut or dropped text.
+  // Shows a conversion's page (Shift-JIS bytes with CR LF line ends) on the source tab. documentName
+  // is the source document's name, from which saving suggests the page's name and the preview
+  // finds pictures; textWasCut says that a limit of the conversion cut or dropped text.
   void SetPage(const QByteArray& page, bool textWasCut, const QString& documentName);
 
   QFrame* Panel1;
   QFrame* Panel2;
   QPushButton* Button1;
   QPushButton* Button2;
+  QTabBar* TabControl1;  // "ソース", "プレビュー"
   zephtal::ui::TextControl* RichEdit1;
+  PagePreview* Preview;
   QLabel* CutNotice;
   zephtal::ui::FileDialog SaveDialog1;
   QMenu* PopupMenu1;
@@ -41,9 +46,11 @@ class TForm3 : public QDialog {
   void MigiCopyF3Click();
   void AllCopyF3Click();
   void PopupMenu();
+  void TabControl1Change();
 
  private:
   void CreatePanels();
+  void CreateTabs();
   void CreateText();
   void CreateSaveDialog();
   void CreatePopupMenu();
@@ -51,4 +58,7 @@ class TForm3 : public QDialog {
   // Saved as the engine wrote it, so the file holds exactly the page that was built.
   QByteArray page_;
   QString documentName_;
+  // The preview is built when its tab is first chosen after a conversion, so that a conversion
+  // costs no more than its source view.
+  bool previewIsCurrent_ = false;
 };

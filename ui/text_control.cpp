@@ -76,9 +76,34 @@ int TextControl::Length() const { return document()->characterCount() - 1; }
 
 bool TextControl::SetText(const QString& text) {
   const QString kept = CutToLength(text, maxLength_);
-  setPlainText(kept);
+  ReplaceText(kept);
   SetModified(false);
   return kept.size() == text.size();
+}
+
+// Not QPlainTextEdit::setPlainText: that moves its caret over the new text and back, which lays
+// out the first and the last paragraph at once, only to throw the layout away when the edit ends;
+// showing the text then lays them out again. A page whose line breaks were removed is one paragraph
+// of 100 KB, and that double layout took longer than all the rest of a conversion. Here the caret
+// stays at the start, so that only what is shown is laid out, once.
+void TextControl::ReplaceText(const QString& text) {
+  QTextDocument* doc = document();
+  const bool undoEnabled = doc->isUndoRedoEnabled();
+  doc->setUndoRedoEnabled(false);
+  doc->clear();  // which leaves the caret at 0 and nothing to undo
+  // Text inserted at the caret would push it along, so a line end holds the caret's place, and
+  // the text goes in after it.
+  QTextCursor(doc).insertText(QStringLiteral("\n"));
+  setTextCursor(QTextCursor(doc));
+  QTextCursor edit(doc);
+  edit.beginEditBlock();
+  edit.setPosition(1);
+  edit.insertText(text);
+  edit.setPosition(0);
+  edit.setPosition(1, QTextCursor::KeepAnchor);
+  edit.removeSelectedText();
+  edit.endEditBlock();
+  doc->setUndoRedoEnabled(undoEnabled);
 }
 
 void TextControl::SetModified(bool modified) {

@@ -92,6 +92,7 @@ class TextControl : public QPlainTextEdit {
   void insertFromMimeData(const QMimeData* source) override;
 
  private:
+  void ReplaceText(const QString& text);
   int Room() const;  // characters that may still be inserted in place of the selection
   bool HandleFileDrag(QEvent* event);
 

@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTextBlock>
 
 #include "forms.h"
 #include "html_page.h"
@@ -222,6 +223,58 @@ class TestConvertCommand : public QObject {
     form.SetPage(page, false, QString());
     QCOMPARE(form.RichEdit1->Text().size(), 257400);
     QCOMPARE(form.RichEdit1->Text(), Shown(page));
+  }
+
+  // Whatever the reader did with the last page, the next one opens at its start, wrapped, whole,
+  // and copies whole; without line breaks the page is one long line.
+  void eachPageOpensAtItsStart_data() {
+    QTest::addColumn<int>("keepLineBreaks");
+    QTest::newRow("line breaks kept") << 1;
+    QTest::newRow("line breaks removed") << 0;
+  }
+  void eachPageOpensAtItsStart() {
+    QFETCH(int, keepLineBreaks);
+    Forms forms = CreateForms();
+    forms.engine->KeepLineBreaks = keepLineBreaks;
+    ui::TextControl& source = *forms.Form3->RichEdit1;
+    struct Seen {
+      int caret = -1, selected = -1, topLeft = -1, firstLineLines = 0;
+      QString copied;
+    };
+    QVector<Seen> seen;
+    ScriptedDialogs dialogs;
+    const auto look = [&](QDialog&) {
+      Seen now;
+      now.caret = source.SelStart();
+      now.selected = source.SelLength();
+      now.topLeft = source.cursorForPosition(QPoint(0, 0)).position();
+      now.firstLineLines = source.document()->firstBlock().layout()->lineCount();
+      forms.Form3->AllCopyF3->trigger();
+      now.copied = QGuiApplication::clipboard()->text();
+      seen << now;
+      source.SetSelection(source.Length() - 5, 3);  // the reader goes to the end and selects
+      source.ensureCursorVisible();
+    };
+    dialogs.CloseModal(QDialog::Rejected, look);
+    dialogs.CloseModal(QDialog::Rejected, look);
+    const QString sentence = QStringLiteral("ご注文の品は、お支払いの確認後三日以内に発送いたします。\n");
+    QStringList pages;
+    for (const QString& title : {QStringLiteral("一回目\n"), QStringLiteral("二回目\n")}) {
+      forms.Form1->RichEdit1->SetText(title + sentence.repeated(300));
+      forms.Form1->ToHtmlClick();
+      pages << Shown(PageOf(*forms.engine));
+    }
+
+    QCOMPARE(seen.size(), 2);
+    for (int i = 0; i < 2; ++i) {
+      QCOMPARE(seen[i].caret, 0);
+      QCOMPARE(seen[i].selected, 0);
+      QCOMPARE(seen[i].topLeft, 0);
+      if (!keepLineBreaks) QVERIFY(seen[i].firstLineLines > 10);  // wrapped at the window's width
+      QCOMPARE(seen[i].copied, pages[i]);
+    }
+    QCOMPARE(pages[1].count(u'\n'), keepLineBreaks ? 300 + 2 : 0);
+    VERIFY_AS_SCRIPTED(dialogs);
   }
 
   void suggestedNames_data() {
