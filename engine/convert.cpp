@@ -52,13 +52,6 @@ void Engine::LoadText(const char* text) {
   textLen_ = length;
 }
 
-int Engine::IsLeadByte(const char* p) {
-  const auto lead = static_cast<unsigned char>(p[0]);
-  if (!((lead >= 0x81 && lead <= 0x9F) || (lead >= 0xE0 && lead <= 0xFC))) return 0;
-  const auto trail = static_cast<unsigned char>(p[1]);
-  return trail >= 0x40 && trail <= 0xFC && trail != 0x7F;
-}
-
 int Engine::ReadLine(int offset) {
   const int n = offset < textLen_ ? LineLength(TextBuf + offset, textLen_ - offset) : 0;
   std::memcpy(LineBuf, TextBuf + offset, static_cast<size_t>(n));

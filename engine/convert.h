@@ -60,7 +60,13 @@ class Engine {
   int TabWidth = 4;
 
   // The steps of a conversion; public so that tests can drive them one at a time.
-  static int IsLeadByte(const char* p);
+  static int IsLeadByte(const char* p) {
+    // Inline: the scans of every pass ask this for many bytes.
+    const auto lead = static_cast<unsigned char>(p[0]);
+    if (!((lead >= 0x81 && lead <= 0x9F) || (lead >= 0xE0 && lead <= 0xFC))) return 0;
+    const auto trail = static_cast<unsigned char>(p[1]);
+    return trail >= 0x40 && trail <= 0xFC && trail != 0x7F;
+  }
   int ReadLine(int offset);
   static int StripCR(char* destination, const char* source, int length);
   static int ToCRLF(char* destination, const char* source, int length);
