@@ -96,6 +96,10 @@ class Engine {
   void ClearBuffers();
   void SetClass(int k, LineClass c) { LineClasses[k] = static_cast<char>(c); }
 
+  // Helpers of the classifier.
+  void ClassifyText(const char* text, int length);
+  LineClass ClassOfLine(int k, const char* line, int n) const;
+
   // Helpers of the inline and picture/link pass.
   // A converted segment never grows past one line's worth of bytes.
   static constexpr int kSegmentLimit = kLineLimit;
