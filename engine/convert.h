@@ -105,12 +105,19 @@ class Engine {
   static constexpr int kSegmentLimit = kLineLimit;
   // Past this many bytes written, escaping a segment stops; its longest piece, "&nbsp;", still fits.
   static constexpr int kEscapeStop = kSegmentLimit - 6;
-  bool ConvertInlineLine(int k);
-  void LoadRestOfLine(int from);
-  void ConvertSegment(int kind, bool escapeOnly);
-  bool BuildLinkOpening(const char* target, int targetLen);
-  char linkWork_[kSegmentLimit + 1];  // the opening tag, then the whole link
-  int linkLen_ = 0;
+  // The pass and its converters read a line or segment where it stands in the text and write
+  // its converted form to out, returning the bytes written; the public steps run them on WorkBuf
+  // and SegBuf.
+  int InlineText(const char* text, int length, char* out);
+  bool ConvertInlineLine(int k, const char* line, int n, char* out, int& outLen);
+  int ConvertSegment(int kind, bool escapeOnly, const char* segment, int n, char* out);
+  static int CutSegment(const char* rest, int n, int& kind);
+  int Escape(const char* in, int n, int keepSpaces, char* out);
+  int ImageTag(const char* candidate, int len, char* out);
+  int LinkTag(const char* candidate, int len, char* out);
+  static int LinkOpening(const char* target, int targetLen, char* out);
+  char linkText_[kSegmentLimit + 1];  // a link's text as a candidate of its own
+  char linkWork_[kSegmentLimit + 1];  // its converted form
 
   // Helpers of the block pass.
   LineClass ClassOrNone(int k) const;

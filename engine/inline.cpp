@@ -3,10 +3,13 @@
 // and link converters. One output line per line; the result replaces TextBuf. Lines past 10,241
 // are dropped, and when the output would pass 204,800 bytes the line that does not fit and all
 // after it are dropped; every cut raises the limit flag.
+// The pass reads each line and segment where it stands in the text and writes each converted
+// segment straight after the output so far; FindTag, EscapeSegment and the tag converters give the
+// same results on WorkBuf and SegBuf.
 #include <cstring>
 
-#include "append.h"
 #include "convert.h"
+#include "lines.h"
 
 namespace zephtal {
 
@@ -20,121 +23,134 @@ constexpr int kLinkCandidate = 2;   // "<", a text, "<", a target, ">"
 // The title, the 10,240 lines a page can hold, and one more, which the block pass drops.
 constexpr int kLastLine = kLineLimit + 1;
 
-bool ChangedByEscaping(char c, int keepSpaces) { return c == '<' || c == '>' || (c == ' ' && !keepSpaces); }
+// The bytes that escaping changes: "<" and ">" always, a space unless spaces are kept. Every
+// other byte is copied as typed. The three are below 0x40 and so never the second byte of a
+// double-byte character: a scan that only stops at them steps over whole characters.
+constexpr unsigned char kAngle = 1;
+constexpr unsigned char kSpace = 2;
+struct EscapeTable {
+  unsigned char of[256] = {};
+  constexpr EscapeTable() {
+    of[static_cast<unsigned char>('<')] = kAngle;
+    of[static_cast<unsigned char>('>')] = kAngle;
+    of[static_cast<unsigned char>(' ')] = kSpace;
+  }
+};
+constexpr EscapeTable kEscapes;
 
 }  // namespace
 
 void Engine::ConvertInline() {
-  outLen_ = 0;
-  OutBuf[0] = '\0';
-  int offset = 0;
-  for (int k = 0;; ++k) {
-    const int n = ReadLine(offset);
-    if (n == 0) break;
-    offset += n;
-    if (!ConvertInlineLine(k)) {
-      textWasCut_ = true;
-      break;
-    }
-    if (k == kLastLine) {
-      if (TextBuf[offset] != '\0') textWasCut_ = true;
-      break;
-    }
-  }
+  outLen_ = InlineText(TextBuf, textLen_, OutBuf);
   std::memcpy(TextBuf, OutBuf, static_cast<size_t>(outLen_) + 1);
   textLen_ = outLen_;
 }
 
-// Appends the converted line k to OutBuf. When it does not fit, OutBuf keeps only the lines
-// before it, so that the letters still match the lines, and the result is false.
-bool Engine::ConvertInlineLine(int k) {
-  const int lineStart = outLen_;
+// Converts the text of length bytes into out and returns the length of the result.
+int Engine::InlineText(const char* text, int length, char* out) {
+  int outLen = 0;
+  for (int k = 0, offset = 0; offset < length; ++k) {
+    const int n = LineLength(text + offset, length - offset);
+    if (!ConvertInlineLine(k, text + offset, n, out, outLen)) {
+      textWasCut_ = true;
+      break;
+    }
+    offset += n;
+    if (k == kLastLine) {
+      if (offset < length) textWasCut_ = true;
+      break;
+    }
+  }
+  out[outLen] = '\0';
+  return outLen;
+}
+
+// Appends line k, n bytes at line, converted to out. When it does not fit, out keeps only the
+// lines before it, so that the letters still match the lines, and the result is false.
+bool Engine::ConvertInlineLine(int k, const char* line, int n, char* out, int& outLen) {
+  const int lineStart = outLen;
   const bool escapeOnly = ClassOf(k) == LineClass::Title || ClassOf(k) == LineClass::PreBody;
-  for (int p = 0; p < lineLen_;) {
-    LoadRestOfLine(p);
-    const int kind = FindTag();
-    p += workLen_;
-    ConvertSegment(kind, escapeOnly);
-    if (!Append(OutBuf, outLen_, kPassLimit, SegBuf, segLen_)) {
-      outLen_ = lineStart;
-      OutBuf[outLen_] = '\0';
+  for (int p = 0; p < n;) {
+    int kind = kTextSegment;
+    const int length = CutSegment(line + p, n - p, kind);
+    // Written in place past the end of the output, which has room for far more than a segment.
+    const int written = ConvertSegment(kind, escapeOnly, line + p, length, out + outLen);
+    p += length;
+    if (written > kPassLimit - outLen) {
+      outLen = lineStart;
       return false;
     }
+    outLen += written;
   }
   return true;
 }
 
-// FindTag decides by the bytes up to the first ">" and, when a "<" stands before it, cuts there
-// at the latest; otherwise the whole rest is one segment. So only that much of the rest is
-// copied: copying the whole rest for every segment would make a line of many tags quadratic.
-void Engine::LoadRestOfLine(int from) {
-  const char* rest = LineBuf + from;
-  const auto restLen = static_cast<size_t>(lineLen_ - from);
-  const char* gt = static_cast<const char*>(std::memchr(rest, '>', restLen));
-  size_t len = restLen;
-  if (gt && std::memchr(rest, '<', static_cast<size_t>(gt - rest))) len = static_cast<size_t>(gt - rest) + 1;
-  std::memcpy(WorkBuf, rest, len);
-  WorkBuf[len] = '\0';
-  workLen_ = static_cast<int>(len);
-}
-
-void Engine::ConvertSegment(int kind, bool escapeOnly) {
-  if (escapeOnly || kind == kTextSegment) return EscapeSegment(escapeOnly ? 1 : 0);
-  if (kind == kImageCandidate) return MakeImageTag();
-  MakeLinkTag();
+int Engine::ConvertSegment(int kind, bool escapeOnly, const char* segment, int n, char* out) {
+  if (escapeOnly || kind == kTextSegment) return Escape(segment, n, escapeOnly ? 1 : 0, out);
+  if (kind == kImageCandidate) return ImageTag(segment, n, out);
+  return LinkTag(segment, n, out);
 }
 
 int Engine::FindTag() {
-  // "<" and ">" are below 0x40 and so never the second byte of a character: plain byte
-  // searches find exactly the single-byte ones.
-  char* const start = WorkBuf;
-  char* const gt = static_cast<char*>(std::memchr(start, '>', static_cast<size_t>(workLen_)));
-  if (!gt) return kTextSegment;
+  int kind = kTextSegment;
+  workLen_ = CutSegment(WorkBuf, workLen_, kind);
+  WorkBuf[workLen_] = '\0';
+  return kind;
+}
+
+// The length of the segment that begins the n bytes at rest, and its kind. The choice depends on
+// the bytes up to the first ">" only. "<" and ">" are below 0x40 and so never the second byte of
+// a character: plain byte searches find exactly the single-byte ones.
+int Engine::CutSegment(const char* rest, int n, int& kind) {
+  kind = kTextSegment;
+  const char* const gt = static_cast<const char*>(std::memchr(rest, '>', static_cast<size_t>(n)));
+  if (!gt) return n;
   int count = 0;
-  char* first = nullptr;
-  char* beforeLast = nullptr;
-  char* last = nullptr;
-  for (char* p = start; (p = static_cast<char*>(std::memchr(p, '<', static_cast<size_t>(gt - p)))); ++p) {
+  const char* first = nullptr;
+  const char* beforeLast = nullptr;
+  const char* last = nullptr;
+  for (const char* p = rest; (p = static_cast<const char*>(std::memchr(p, '<', static_cast<size_t>(gt - p))));
+       ++p) {
     ++count;
     if (!first) first = p;
     beforeLast = last;
     last = p;
   }
   // A ">" before any "<" makes the rest of the line text.
-  if (count == 0) return kTextSegment;
+  if (count == 0) return n;
   // Only the last two "<" before a ">" can make a link.
-  char* const chosen = count <= 2 ? first : beforeLast;
-  if (chosen != start) {
-    *chosen = '\0';
-    workLen_ = static_cast<int>(chosen - start);
-    return kTextSegment;
-  }
-  gt[1] = '\0';
-  workLen_ = static_cast<int>(gt + 1 - start);
-  return count == 1 ? kImageCandidate : kLinkCandidate;
+  const char* const chosen = count <= 2 ? first : beforeLast;
+  if (chosen != rest) return static_cast<int>(chosen - rest);
+  kind = count == 1 ? kImageCandidate : kLinkCandidate;
+  return static_cast<int>(gt + 1 - rest);
 }
 
 void Engine::EscapeSegment(int keepSpaces) {
-  const char* in = WorkBuf;
-  const int n = workLen_;
+  segLen_ = Escape(WorkBuf, workLen_, keepSpaces, SegBuf);
+  SegBuf[segLen_] = '\0';
+}
+
+// Escapes the segment of n bytes at in into out and returns the bytes written. Escaping stops once
+// more than kEscapeStop bytes are written. Whatever follows the segment counts as its end.
+int Engine::Escape(const char* in, int n, int keepSpaces, char* out) {
+  const unsigned char changed = keepSpaces ? kAngle : kAngle | kSpace;
   int written = 0;
-  auto put = [&](const char* text, int len) {
-    std::memcpy(SegBuf + written, text, static_cast<size_t>(len));
-    written += len;
-  };
   int i = 0;
   while (i < n && written <= kEscapeStop) {
     int run = i;
-    while (run < n && !ChangedByEscaping(in[run], keepSpaces)) ++run;
+    while (run < n && !(kEscapes.of[static_cast<unsigned char>(in[run])] & changed)) ++run;
     if (run > i) {
       // A run holds whole characters: no byte that escaping changes is a second byte.
       if (written + (run - i) <= kEscapeStop + 1) {
-        put(in + i, run - i);
+        std::memcpy(out + written, in + i, static_cast<size_t>(run - i));
+        written += run - i;
         i = run;
       } else {
+        // The stop falls inside the run: copy it character by character up to there.
         while (i < run && written <= kEscapeStop) {
-          const int width = IsLeadByte(in + i) ? 2 : 1;
-          put(in + i, width);
+          const int width = i + 1 < n && IsLeadByte(in + i) ? 2 : 1;
+          std::memcpy(out + written, in + i, static_cast<size_t>(width));
+          written += width;
           i += width;
         }
       }
@@ -143,22 +159,26 @@ void Engine::EscapeSegment(int keepSpaces) {
     const char c = in[i++];
     if (c == '<') {
       // "<R" and "<C" at the end of a segment are the alignment marker the block pass strips.
-      const bool marker = (in[i] == 'R' || in[i] == 'C') && (i + 1 == n || in[i + 1] == '\n');
-      if (marker)
-        put("<", 1);
-      else
-        put("&lt;", 4);
+      const bool marker = i < n && (in[i] == 'R' || in[i] == 'C') && (i + 1 == n || in[i + 1] == '\n');
+      if (marker) {
+        out[written++] = '<';
+      } else {
+        std::memcpy(out + written, "&lt;", 4);
+        written += 4;
+      }
     } else if (c == '>') {
-      put("&gt;", 4);
-    } else if (written > 0 && SegBuf[written - 1] == ' ') {
-      put("&nbsp;", 6);  // a run of spaces alternates, so that a browser keeps them all
+      std::memcpy(out + written, "&gt;", 4);
+      written += 4;
+    } else if (written > 0 && out[written - 1] == ' ') {
+      std::memcpy(out + written, "&nbsp;",
+                  6);  // a run of spaces alternates, so that a browser keeps them all
+      written += 6;
     } else {
-      put(" ", 1);
+      out[written++] = ' ';
     }
   }
   if (i < n) textWasCut_ = true;
-  SegBuf[written] = '\0';
-  segLen_ = written;
+  return written;
 }
 
 }  // namespace zephtal

@@ -60,69 +60,73 @@ bool AppendAttributeText(char* buf, int& len, int capacity, const char* src, int
 }  // namespace
 
 void Engine::MakeImageTag() {
-  const int len = workLen_;
-  segLen_ = 0;
-  SegBuf[0] = '\0';
-  if (len > kLongestImageCandidate) {
-    textWasCut_ = true;
-    return;
-  }
-  if (!HasPictureSuffix(WorkBuf, len) || HoldsDoubleByte(WorkBuf + 1, len - 1)) return EscapeSegment(0);
-  const bool fits = AppendLiteral(SegBuf, segLen_, kSegmentLimit, "<IMG SRC=\"") &&
-                    AppendAttributeText(SegBuf, segLen_, kSegmentLimit, WorkBuf + 1, len - 2) &&
-                    AppendLiteral(SegBuf, segLen_, kSegmentLimit, "\">");
-  // Only a name full of quotes can outgrow the segment; it stays text.
-  if (!fits) EscapeSegment(0);
+  segLen_ = ImageTag(WorkBuf, workLen_, SegBuf);
+  SegBuf[segLen_] = '\0';
 }
 
 void Engine::MakeLinkTag() {
-  const int len = workLen_;
-  segLen_ = 0;
-  SegBuf[0] = '\0';
-  if (len > kLongestLinkCandidate) {
-    textWasCut_ = true;
-    return;
-  }
-  // The candidate holds exactly one more "<", and "<" is never the second byte of a character.
-  const char* second = static_cast<const char*>(std::memchr(WorkBuf + 1, '<', static_cast<size_t>(len - 1)));
-  const int s = static_cast<int>(second - WorkBuf);
-  if (s == 1 || len - s < 3) return EscapeSegment(0);
-  if (!BuildLinkOpening(WorkBuf + s + 1, len - s - 2)) return EscapeSegment(0);
-
-  // The link text is converted as a candidate of its own: a picture name becomes a picture.
-  const char targetStart = WorkBuf[s + 1];
-  WorkBuf[s] = '>';
-  WorkBuf[s + 1] = '\0';
-  workLen_ = s + 1;
-  MakeImageTag();
-  // Escaped text comes back between "&lt;" and "&gt;". When escaping stopped early the
-  // result is too long for the link anyway, and the candidate is escaped whole below.
-  const bool escaped = SegBuf[0] == '&';
-  const char* text = escaped ? SegBuf + 4 : SegBuf;
-  const int textLen = escaped ? segLen_ - 8 : segLen_;
-  if (!Append(linkWork_, linkLen_, kSegmentLimit, text, textLen) ||
-      !AppendLiteral(linkWork_, linkLen_, kSegmentLimit, "</A>")) {
-    WorkBuf[s] = '<';
-    WorkBuf[s + 1] = targetStart;
-    workLen_ = len;
-    return EscapeSegment(0);
-  }
-  std::memcpy(SegBuf, linkWork_, static_cast<size_t>(linkLen_) + 1);
-  segLen_ = linkLen_;
+  segLen_ = LinkTag(WorkBuf, workLen_, SegBuf);
+  SegBuf[segLen_] = '\0';
 }
 
-// Builds "<A HREF=...>" for the target in linkWork_; false when the target is no link or the
-// tag would not fit in a segment.
-bool Engine::BuildLinkOpening(const char* target, int targetLen) {
+// Converts the image candidate of len bytes at candidate into out and returns the bytes written.
+int Engine::ImageTag(const char* candidate, int len, char* out) {
+  if (len > kLongestImageCandidate) {
+    textWasCut_ = true;
+    return 0;
+  }
+  if (!HasPictureSuffix(candidate, len) || HoldsDoubleByte(candidate + 1, len - 1))
+    return Escape(candidate, len, 0, out);
+  int written = 0;
+  const bool fits = AppendLiteral(out, written, kSegmentLimit, "<IMG SRC=\"") &&
+                    AppendAttributeText(out, written, kSegmentLimit, candidate + 1, len - 2) &&
+                    AppendLiteral(out, written, kSegmentLimit, "\">");
+  // Only a name full of quotes can outgrow the segment; it stays text.
+  return fits ? written : Escape(candidate, len, 0, out);
+}
+
+// Converts the link candidate of len bytes at candidate into out and returns the bytes written.
+int Engine::LinkTag(const char* candidate, int len, char* out) {
+  if (len > kLongestLinkCandidate) {
+    textWasCut_ = true;
+    return 0;
+  }
+  // The candidate holds exactly one more "<", and "<" is never the second byte of a character.
+  const char* second =
+      static_cast<const char*>(std::memchr(candidate + 1, '<', static_cast<size_t>(len - 1)));
+  const int s = static_cast<int>(second - candidate);
+  if (s == 1 || len - s < 3) return Escape(candidate, len, 0, out);
+  int written = LinkOpening(candidate + s + 1, len - s - 2, out);
+  if (written < 0) return Escape(candidate, len, 0, out);
+
+  // The link text is converted as a candidate of its own, "<" text ">": a picture name becomes a
+  // picture.
+  std::memcpy(linkText_, candidate, static_cast<size_t>(s));
+  linkText_[s] = '>';
+  const int converted = ImageTag(linkText_, s + 1, linkWork_);
+  // Escaped text comes back between "&lt;" and "&gt;". When escaping stopped early the
+  // result is too long for the link anyway, and the candidate is escaped whole below.
+  const bool escaped = linkWork_[0] == '&';
+  const char* text = escaped ? linkWork_ + 4 : linkWork_;
+  const int textLen = escaped ? converted - 8 : converted;
+  if (!Append(out, written, kSegmentLimit, text, textLen) ||
+      !AppendLiteral(out, written, kSegmentLimit, "</A>"))
+    return Escape(candidate, len, 0, out);
+  return written;
+}
+
+// Writes "<A HREF=...>" for the target to out and returns its length; -1 when the target is no
+// link or the tag would not fit in a segment.
+int Engine::LinkOpening(const char* target, int targetLen, char* out) {
   LinkKind kind = LinkKind::Tel;
   for (int i = 0; i < targetLen; ++i) {
-    if (IsLeadByte(target + i)) return false;
+    if (IsLeadByte(target + i)) return -1;
     if (target[i] == '@')
       kind = LinkKind::Mail;
     else if (!IsTelByte(target[i]) && kind == LinkKind::Tel)
       kind = LinkKind::Web;
   }
-  if (kind == LinkKind::Web && !std::memchr(target, '.', static_cast<size_t>(targetLen))) return false;
+  if (kind == LinkKind::Web && !std::memchr(target, '.', static_cast<size_t>(targetLen))) return -1;
 
   // "1:" before a target makes key 1 the link's access key, whatever the target is.
   const bool hasKey = targetLen >= 2 && IsAccessKey(target[0]) && target[1] == ':';
@@ -131,16 +135,15 @@ bool Engine::BuildLinkOpening(const char* target, int targetLen) {
   const char* scheme = kind == LinkKind::Tel ? "tel:" : kind == LinkKind::Mail ? "mailto:" : "";
   const char key[] = {'"', target[0], '"'};
 
-  linkLen_ = 0;
-  linkWork_[0] = '\0';
-  char* const buf = linkWork_;
+  int len = 0;
   const int cap = kSegmentLimit;
-  return AppendLiteral(buf, linkLen_, cap, "<A HREF=\"") &&
-         Append(buf, linkLen_, cap, scheme, static_cast<int>(std::strlen(scheme))) &&
-         AppendAttributeText(buf, linkLen_, cap, href, hrefLen) && AppendLiteral(buf, linkLen_, cap, "\"") &&
-         (!hasKey ||
-          (AppendLiteral(buf, linkLen_, cap, " accesskey=") && Append(buf, linkLen_, cap, key, 3))) &&
-         AppendLiteral(buf, linkLen_, cap, ">");
+  const bool fits =
+      AppendLiteral(out, len, cap, "<A HREF=\"") &&
+      Append(out, len, cap, scheme, static_cast<int>(std::strlen(scheme))) &&
+      AppendAttributeText(out, len, cap, href, hrefLen) && AppendLiteral(out, len, cap, "\"") &&
+      (!hasKey || (AppendLiteral(out, len, cap, " accesskey=") && Append(out, len, cap, key, 3))) &&
+      AppendLiteral(out, len, cap, ">");
+  return fits ? len : -1;
 }
 
 }  // namespace zephtal
