@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string_view>
 
 namespace zephtal {
 
@@ -119,14 +120,22 @@ class Engine {
   char linkText_[kSegmentLimit + 1];  // a link's text as a candidate of its own
   char linkWork_[kSegmentLimit + 1];  // its converted form
 
-  // Helpers of the block pass.
+  // Helpers of the block pass. A line's markup: the opening, the bytes from..to of the line
+  // (without its line feed) and the closing.
+  struct LineMarkup {
+    std::string_view opening;
+    int from, to;
+    std::string_view closing;
+  };
+  int AssembleText(const char* text, int length, char* out);
+  LineMarkup MarkupOf(int k, const char* line, int length);
   LineClass ClassOrNone(int k) const;
-  void AssembleTitle();
-  void AssembleAligned(int k);
+  LineMarkup TitleMarkup(const char* line, int length);
+  LineMarkup AlignedMarkup(int k, int length);
   bool RunEndsBeforeBlank(int first) const;
-  const char* CloseParagraph(int k, const char* closing);
-  int NumberItemStart() const;
-  void WriteSeg(const char* opening, int from, int to, const char* closing);
+  std::string_view CloseParagraph(int k, std::string_view closing);
+  static int NumberItemStart(const char* line, int length);
+  static int WriteLine(const LineMarkup& markup, const char* line, char* out);
 
   // Helpers of the tab and line-break pass.
 
