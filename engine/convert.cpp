@@ -28,10 +28,10 @@ void Engine::ConvertText(const char* text) {
   ClassifyLines();
   ConvertInline();
   AssembleBlocks();
-  ExpandTabs();
-  // ToCRLF needs a source apart from its destination. ExpandTabs built its result in OutBuf
-  // before it copied it into TextBuf, so OutBuf already holds that copy.
-  textLen_ = ToCRLF(TextBuf, OutBuf, outLen_);
+  // The tab pass ends the lines with CR LF itself, as ToCRLF would, and so leaves the final text.
+  outLen_ = ExpandText(TextBuf, textLen_, OutBuf, true);
+  std::memcpy(TextBuf, OutBuf, static_cast<size_t>(outLen_) + 1);
+  textLen_ = outLen_;
 }
 
 void Engine::ClearBuffers() {

@@ -138,6 +138,7 @@ class Engine {
   static int WriteLine(const LineMarkup& markup, const char* line, char* out);
 
   // Helpers of the tab and line-break pass.
+  int ExpandText(const char* text, int length, char* out, bool crlf);
 
   int textLen_ = 0;    // bytes in TextBuf
   int outLen_ = 0;     // bytes in OutBuf

@@ -6,6 +6,7 @@
 // The pass reads each line and segment where it stands in the text and writes each converted
 // segment straight after the output so far; FindTag, EscapeSegment and the tag converters give the
 // same results on WorkBuf and SegBuf.
+#include <cstdint>
 #include <cstring>
 
 #include "convert.h"
@@ -37,6 +38,30 @@ struct EscapeTable {
   }
 };
 constexpr EscapeTable kEscapes;
+
+// Whether any of the eight bytes of word is below 0x40: a byte is when neither of its two top
+// bits is set. The shift brings each byte's 0x40 bit to its 0x80 bit.
+bool HasByteBelow0x40(uint64_t word) { return (~(word | word << 1) & 0x8080808080808080u) != 0; }
+
+// The first byte from p on, before end, that escaping changes; end when there is none. Those bytes
+// are below 0x40, and every byte of Japanese text (both bytes of a double-byte character, and
+// half-width kana) is 0x40 or more: such text is passed over eight bytes at a time, and single
+// bytes are looked up only in a word that holds a smaller one.
+const char* NextChanged(const char* p, const char* end, unsigned char changed) {
+  while (p < end) {
+    if (end - p >= 8) {
+      uint64_t word;
+      std::memcpy(&word, p, 8);
+      if (!HasByteBelow0x40(word)) {
+        p += 8;
+        continue;
+      }
+    }
+    for (const char* const stop = end - p >= 8 ? p + 8 : end; p < stop; ++p)
+      if (kEscapes.of[static_cast<unsigned char>(*p)] & changed) return p;
+  }
+  return end;
+}
 
 }  // namespace
 
@@ -137,8 +162,7 @@ int Engine::Escape(const char* in, int n, int keepSpaces, char* out) {
   int written = 0;
   int i = 0;
   while (i < n && written <= kEscapeStop) {
-    int run = i;
-    while (run < n && !(kEscapes.of[static_cast<unsigned char>(in[run])] & changed)) ++run;
+    const int run = static_cast<int>(NextChanged(in + i, in + n, changed) - in);
     if (run > i) {
       // A run holds whole characters: no byte that escaping changes is a second byte.
       if (written + (run - i) <= kEscapeStop + 1) {

@@ -6,7 +6,6 @@
 // largest one, and then replaces TextBuf. Only a text no conversion can produce is cut.
 #include <cstring>
 
-#include "append.h"
 #include "convert.h"
 #include "lines.h"
 
@@ -36,42 +35,40 @@ struct TabText {
 
 bool IsMarkerLetter(char c) { return c == 'R' || c == 'C'; }
 
-// memchr, after a look at the first few bytes: "<" and tabs often come in runs, and there one
-// call per byte would cost more than the bytes.
 const char* Find(const char* from, const char* end, char byte) {
-  for (const char* near = end - from > 8 ? from + 8 : end; from < near; ++from)
-    if (*from == byte) return from;
   const void* hit = std::memchr(from, byte, static_cast<size_t>(end - from));
   return hit ? static_cast<const char*>(hit) : end;
 }
 
-// The pass's output in OutBuf. It always keeps room for the CR that ToCRLF puts before each line
-// feed, so that the final text fits the result buffer as well.
+// The pass's output. It always keeps room for the CR that will stand before each line feed, either
+// written with it (when the pass ends the lines with CR LF itself) or owed to the CR LF step that
+// follows, so that the final text fits the result buffer as well.
 class Output {
  public:
-  Output(char* buffer, int& length) : buffer_(buffer), length_(length) {
-    length_ = 0;
-    buffer_[0] = '\0';
-  }
+  Output(char* buffer, bool crlf) : buffer_(buffer), crlf_(crlf) {}
+
+  int Length() const { return length_; }
 
   struct Mark {
-    int length, lineEnds;
+    int length, owed;
   };
-  Mark Here() const { return {length_, lineEnds_}; }
+  Mark Here() const { return {length_, owed_}; }
   void Restore(Mark mark) {
     length_ = mark.length;
-    lineEnds_ = mark.lineEnds;
-    buffer_[length_] = '\0';
+    owed_ = mark.owed;
   }
 
   bool Put(const char* bytes, int n) {
-    return Append(buffer_, length_, kResultCapacity - lineEnds_, bytes, n);
+    if (n > kResultCapacity - owed_ - length_) return false;
+    std::memcpy(buffer_ + length_, bytes, static_cast<size_t>(n));
+    length_ += n;
+    return true;
   }
 
   // times copies of bytes, the copies made by doubling what is already written.
   bool PutRepeated(const char* bytes, int n, int times) {
     const int total = n * times;  // at most kMaxTabText times a line's length
-    if (total > kResultCapacity - lineEnds_ - length_) return false;
+    if (total > kResultCapacity - owed_ - length_) return false;
     char* start = buffer_ + length_;
     if (total > 0) std::memcpy(start, bytes, static_cast<size_t>(n));
     for (int done = n; done < total;) {
@@ -80,14 +77,17 @@ class Output {
       done += chunk;
     }
     length_ += total;
-    buffer_[length_] = '\0';
     return true;
   }
 
   bool PutLineEnd() {
-    if (length_ + lineEnds_ + 2 > kResultCapacity) return false;
-    ++lineEnds_;
-    return Put("\n", 1);
+    if (length_ + owed_ + 2 > kResultCapacity) return false;
+    if (crlf_)
+      buffer_[length_++] = '\r';
+    else
+      ++owed_;
+    buffer_[length_++] = '\n';
+    return true;
   }
 
   // Joined lines can bring a "<" at the end of one line next to an "R" or "C" that begins the next.
@@ -101,8 +101,9 @@ class Output {
 
  private:
   char* buffer_;
-  int& length_;
-  int lineEnds_ = 0;
+  bool crlf_;
+  int length_ = 0;
+  int owed_ = 0;  // CRs still to come
 };
 
 // The next tab and the next "<" in the whole text. Each search runs on past the line it was made
@@ -155,37 +156,45 @@ bool PutLineText(Output& out, const char* line, int length, Specials& specials, 
 }  // namespace
 
 void Engine::ExpandTabs() {
+  outLen_ = ExpandText(TextBuf, textLen_, OutBuf, false);
+  std::memcpy(TextBuf, OutBuf, static_cast<size_t>(outLen_) + 1);
+  textLen_ = outLen_;
+}
+
+// Expands the page of length bytes at text into out and returns the length of the result. With
+// crlf the lines end in CR LF, as the CR LF step would leave them: each line feed the pass writes
+// is its own, since a line's text holds none.
+int Engine::ExpandText(const char* text, int length, char* out, bool crlf) {
   TabText tab(TabWidth);
-  Output out(OutBuf, outLen_);
-  Specials specials(TextBuf + textLen_);
+  Output page(out, crlf);
+  Specials specials(text + length);
 
   int k = 0;
-  for (int offset = 0; offset < textLen_; ++k) {
-    const char* line = TextBuf + offset;
-    const int n = LineLength(line, textLen_ - offset);
+  for (int offset = 0; offset < length; ++k) {
+    const char* line = text + offset;
+    const int n = LineLength(line, length - offset);
     offset += n;
-    const int length = line[n - 1] == '\n' ? n - 1 : n;
+    const int textLength = line[n - 1] == '\n' ? n - 1 : n;
     const bool preformatted = k <= kPassLimit && ClassOf(k) == LineClass::PreBody;
     const bool lineEnd = preformatted || KeepLineBreaks == 1;
 
-    if (length > 0 && !out.EscapeMarkerBefore(line[0])) {
+    if (textLength > 0 && !page.EscapeMarkerBefore(line[0])) {
       textWasCut_ = true;
       break;
     }
-    const Output::Mark lineStart = out.Here();
-    if (!PutLineText(out, line, length, specials, preformatted ? nullptr : &tab) ||
-        (lineEnd && !out.PutLineEnd())) {
+    const Output::Mark lineStart = page.Here();
+    if (!PutLineText(page, line, textLength, specials, preformatted ? nullptr : &tab) ||
+        (lineEnd && !page.PutLineEnd())) {
       // Only a text that no conversion produces gets here: keep the lines that fitted.
-      out.Restore(lineStart);
+      page.Restore(lineStart);
       textWasCut_ = true;
       break;
     }
   }
   // A width above the largest is lowered for good once a tab has been expanded with it.
   if (tab.used && TabWidth > kMaxTabColumns) TabWidth = kMaxTabColumns;
-
-  std::memcpy(TextBuf, OutBuf, static_cast<size_t>(outLen_) + 1);
-  textLen_ = outLen_;
+  out[page.Length()] = '\0';
+  return page.Length();
 }
 
 }  // namespace zephtal
