@@ -24,14 +24,14 @@ void Engine::ConvertText(const char* text) {
     length = kMaxInputBytes;
     textWasCut_ = true;
   }
-  textLen_ = StripCR(TextBuf, text, length);
-  ClassifyLines();
-  ConvertInline();
-  AssembleBlocks();
-  // The tab pass ends the lines with CR LF itself, as ToCRLF would, and so leaves the final text.
-  outLen_ = ExpandText(TextBuf, textLen_, OutBuf, true);
-  std::memcpy(TextBuf, OutBuf, static_cast<size_t>(outLen_) + 1);
-  textLen_ = outLen_;
+  // Each pass reads what the pass before it left and writes its result to the other one of
+  // OutBuf and TextBuf, rather than into OutBuf and then copied back; so the text starts in OutBuf
+  // for the page to end in TextBuf. The tab pass ends the lines with CR LF itself, as ToCRLF would.
+  const int stripped = StripCR(OutBuf, text, length);
+  ClassifyText(OutBuf, stripped);
+  const int inlined = InlineText(OutBuf, stripped, TextBuf);
+  outLen_ = AssembleText(TextBuf, inlined, OutBuf);
+  textLen_ = ExpandText(OutBuf, outLen_, TextBuf, true);
 }
 
 void Engine::ClearBuffers() {
