@@ -39,27 +39,28 @@ struct EscapeTable {
 };
 constexpr EscapeTable kEscapes;
 
-// Whether any of the eight bytes of word is below 0x40: a byte is when neither of its two top
-// bits is set. The shift brings each byte's 0x40 bit to its 0x80 bit.
-bool HasByteBelow0x40(uint64_t word) { return (~(word | word << 1) & 0x8080808080808080u) != 0; }
+// The bytes of word that are below 0x40, each marked by its 0x80 bit: a byte is below 0x40 when
+// neither of its two top bits is set, and the shift brings each byte's 0x40 bit to its 0x80 bit.
+uint64_t BytesBelow0x40(uint64_t word) { return ~(word | word << 1) & 0x8080808080808080u; }
+
+// The word scan reads the lowest byte of a word first.
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "NextChanged expects little-endian words");
 
 // The first byte from p on, before end, that escaping changes; end when there is none. Those bytes
 // are below 0x40, and every byte of Japanese text (both bytes of a double-byte character, and
-// half-width kana) is 0x40 or more: such text is passed over eight bytes at a time, and single
-// bytes are looked up only in a word that holds a smaller one.
+// half-width kana) is 0x40 or more: the scan takes eight bytes at a time and looks up only the
+// bytes below 0x40 among them.
 const char* NextChanged(const char* p, const char* end, unsigned char changed) {
-  while (p < end) {
-    if (end - p >= 8) {
-      uint64_t word;
-      std::memcpy(&word, p, 8);
-      if (!HasByteBelow0x40(word)) {
-        p += 8;
-        continue;
-      }
+  for (; end - p >= 8; p += 8) {
+    uint64_t word;
+    std::memcpy(&word, p, 8);
+    for (uint64_t below = BytesBelow0x40(word); below != 0; below &= below - 1) {
+      const char* const at = p + __builtin_ctzll(below) / 8;
+      if (kEscapes.of[static_cast<unsigned char>(*at)] & changed) return at;
     }
-    for (const char* const stop = end - p >= 8 ? p + 8 : end; p < stop; ++p)
-      if (kEscapes.of[static_cast<unsigned char>(*p)] & changed) return p;
   }
+  for (; p < end; ++p)
+    if (kEscapes.of[static_cast<unsigned char>(*p)] & changed) return p;
   return end;
 }
 
