@@ -12,6 +12,8 @@
 
 namespace zephtal {
 
+using namespace std::string_view_literals;
+
 namespace {
 
 // The title and 10,240 further lines: line numbers 0 to 10,240.
@@ -21,10 +23,10 @@ constexpr int kLongLine = 10211;
 // The letter of no line: what LineClasses holds after the last line.
 constexpr auto kNoClass = static_cast<LineClass>('\0');
 
-constexpr char kHeadOpen[] = "<HTML><HEAD><TITLE>";
-constexpr char kHeadClose[] = "</TITLE></HEAD><BODY>\n";
+constexpr std::string_view kHeadOpen = "<HTML><HEAD><TITLE>";
+constexpr std::string_view kHeadClose = "</TITLE></HEAD><BODY>\n";
 constexpr char kTail[] = "</BODY></HTML>\n";
-constexpr int kTitleRoom = kLineLimit - (sizeof kHeadOpen - 1) - (sizeof kHeadClose - 1);
+constexpr int kTitleRoom = kLineLimit - static_cast<int>(kHeadOpen.size() + kHeadClose.size());
 
 // The longest start of text, at most limit bytes, that ends between two characters.
 int CharBoundaryAtMost(const char* text, int limit) {
@@ -73,51 +75,49 @@ int Engine::AssembleText(const char* text, int length, char* out) {
 
 // The markup of line k, whose length bytes (without its line feed) begin at line.
 Engine::LineMarkup Engine::MarkupOf(int k, const char* line, int length) {
-  if (length >= kLongLine) return {"", 0, length, "\n"};
+  if (length >= kLongLine) return {""sv, 0, length, "\n"sv};
   if (k == 0) return TitleMarkup(line, length);
 
   const LineClass before = ClassOrNone(k - 1);
   const LineClass after = ClassOrNone(k + 1);
   switch (ClassOrNone(k)) {
     case LineClass::LineFeedOnly:
-      return {"", 0, 0, "\n"};
+      return {""sv, 0, 0, "\n"sv};
     case LineClass::Blank:
-      return {"", 0, 0, "<BR>\n"};
+      return {""sv, 0, 0, "<BR>\n"sv};
     case LineClass::Rule:
-      return {"", 0, 0, "<HR>\n"};
+      return {""sv, 0, 0, "<HR>\n"sv};
     case LineClass::PreOpen:
-      return {"", 0, 0, "<PRE>\n"};
+      return {""sv, 0, 0, "<PRE>\n"sv};
     case LineClass::PreClose:
-      return {"", 0, 0, "</PRE>\n"};
+      return {""sv, 0, 0, "</PRE>\n"sv};
     case LineClass::PreBody:
-      return {"", 0, length, "\n"};
+      return {""sv, 0, length, "\n"sv};
     case LineClass::Plain:
-      if (after == LineClass::Blank) return {"", 0, length, CloseParagraph(k, "<P>\n")};
-      return {"", 0, length, after == kNoClass ? "\n" : "<BR>\n"};
+      if (after == LineClass::Blank) return {""sv, 0, length, CloseParagraph(k, "<P>\n"sv)};
+      return {""sv, 0, length, after == kNoClass ? "\n"sv : "<BR>\n"sv};
     case LineClass::AlignRight:
     case LineClass::AlignCenter:
       return AlignedMarkup(k, length);
     case LineClass::Indented:
-      return {before == LineClass::Indented ? "<DD>" : "<DL><DD>", 1, length,
-              after == LineClass::Indented ? "\n" : "</DL>\n"};
+      return {before == LineClass::Indented ? "<DD>"sv : "<DL><DD>"sv, 1, length,
+              after == LineClass::Indented ? "\n"sv : "</DL>\n"sv};
     case LineClass::Bullet:
       // The bullet is "・" (two bytes) or the half-width "･" (one).
-      return {before == LineClass::Bullet ? "<LI>" : "<UL><LI>", length >= 2 && IsLeadByte(line) ? 2 : 1,
-              length, after == LineClass::Bullet ? "\n" : "</UL>\n"};
+      return {before == LineClass::Bullet ? "<LI>"sv : "<UL><LI>"sv, length >= 2 && IsLeadByte(line) ? 2 : 1,
+              length, after == LineClass::Bullet ? "\n"sv : "</UL>\n"sv};
     case LineClass::NumberFirst:
-      return {"<OL><LI>", NumberItemStart(line, length), length,
-              after == LineClass::NumberNext ? "\n" : "</OL>\n"};
+      return {"<OL><LI>"sv, NumberItemStart(line, length), length,
+              after == LineClass::NumberNext ? "\n"sv : "</OL>\n"sv};
     case LineClass::NumberNext:
-      return {"<LI>", NumberItemStart(line, length), length,
-              after == LineClass::NumberNext ? "\n" : "</OL>\n"};
+      return {"<LI>"sv, NumberItemStart(line, length), length,
+              after == LineClass::NumberNext ? "\n"sv : "</OL>\n"sv};
     default:
       // Only a line read after the last letter gets here; it leaves nothing on the page.
       textWasCut_ = true;
-      return {"", 0, 0, ""};
+      return {""sv, 0, 0, ""sv};
   }
 }
-
-LineClass Engine::ClassOrNone(int k) const { return k >= 0 && k <= kPassLimit ? ClassOf(k) : kNoClass; }
 
 Engine::LineMarkup Engine::TitleMarkup(const char* line, int length) {
   if (length > kTitleRoom) {
@@ -134,14 +134,14 @@ Engine::LineMarkup Engine::AlignedMarkup(int k, int length) {
   std::string_view opening;
   if (ClassOrNone(k - 1) != run) {
     if (RunEndsBeforeBlank(k))
-      opening = right ? "<P ALIGN=\"RIGHT\">" : "<P ALIGN=\"CENTER\">";
+      opening = right ? "<P ALIGN=\"RIGHT\">"sv : "<P ALIGN=\"CENTER\">"sv;
     else
-      opening = right ? "<DIV ALIGN=\"RIGHT\">" : "<DIV ALIGN=\"CENTER\">";
+      opening = right ? "<DIV ALIGN=\"RIGHT\">"sv : "<DIV ALIGN=\"CENTER\">"sv;
   }
   const LineClass after = ClassOrNone(k + 1);
-  const std::string_view closing = after == run                ? "<BR>\n"
-                                   : after == LineClass::Blank ? CloseParagraph(k, "</P>\n")
-                                                               : "</DIV>\n";
+  const std::string_view closing = after == run                ? "<BR>\n"sv
+                                   : after == LineClass::Blank ? CloseParagraph(k, "</P>\n"sv)
+                                                               : "</DIV>\n"sv;
   // The "<R" or "<C" marker goes; a line too short to hold one keeps what it has.
   const int end = length >= 2 ? length - 2 : length;
   return {opening, 0, end, closing};
@@ -176,7 +176,7 @@ int Engine::WriteLine(const LineMarkup& markup, const char* line, char* out) {
     std::memcpy(out + written, bytes, n);
     written += static_cast<int>(n);
   };
-  put(markup.opening.data(), markup.opening.size());
+  if (!markup.opening.empty()) put(markup.opening.data(), markup.opening.size());
   put(line + from, static_cast<size_t>(markup.to - from));
   put(markup.closing.data(), markup.closing.size());
   return written;

@@ -129,7 +129,10 @@ class Engine {
   };
   int AssembleText(const char* text, int length, char* out);
   LineMarkup MarkupOf(int k, const char* line, int length);
-  LineClass ClassOrNone(int k) const;
+  // The letter of line k; 0, the letter of no line, outside LineClasses.
+  LineClass ClassOrNone(int k) const {
+    return k >= 0 && k <= kPassLimit ? ClassOf(k) : static_cast<LineClass>('\0');
+  }
   LineMarkup TitleMarkup(const char* line, int length);
   LineMarkup AlignedMarkup(int k, int length);
   bool RunEndsBeforeBlank(int first) const;
