@@ -25,7 +25,7 @@ constexpr auto kNoClass = static_cast<LineClass>('\0');
 
 constexpr std::string_view kHeadOpen = "<HTML><HEAD><TITLE>";
 constexpr std::string_view kHeadClose = "</TITLE></HEAD><BODY>\n";
-constexpr char kTail[] = "</BODY></HTML>\n";
+constexpr std::string_view kTail = "</BODY></HTML>\n";
 constexpr int kTitleRoom = kLineLimit - static_cast<int>(kHeadOpen.size() + kHeadClose.size());
 
 // The longest start of text, at most limit bytes, that ends between two characters.
@@ -42,6 +42,7 @@ int CharBoundaryAtMost(const char* text, int limit) {
 }  // namespace
 
 void Engine::AssembleBlocks() {
+  knownLines_ = 0;  // TextBuf may have changed since the inline pass wrote it
   outLen_ = AssembleText(TextBuf, textLen_, OutBuf);
   std::memcpy(TextBuf, OutBuf, static_cast<size_t>(outLen_) + 1);
   textLen_ = outLen_;
@@ -56,19 +57,27 @@ void Engine::AssembleLine(int k) {
 // read where it stands and written straight after the page so far, which has room for far more
 // than one line: a line that passes the limit is simply not counted.
 int Engine::AssembleText(const char* text, int length, char* out) {
+  const int known = knownLines_;
+  knownLines_ = 0;
   int outLen = 0;
-  for (int k = 0, offset = 0; offset < length; ++k) {
+  int k = 0;
+  for (int offset = 0; offset < length; ++k) {
     const char* line = text + offset;
-    const int n = LineLength(line, length - offset);
+    const int n = NextLineLength(k, known, line, length - offset);
     offset += n;
     const int written = WriteLine(MarkupOf(k, line, line[n - 1] == '\n' ? n - 1 : n), line, out + outLen);
     if (k > kLastPageLine || written > kPassLimit - outLen) {
       textWasCut_ = true;
       break;
     }
+    HandOnLine(k, out + outLen, written);
     outLen += written;
   }
-  if (!AppendLiteral(out, outLen, kPassLimit, kTail)) textWasCut_ = true;
+  const int tail = static_cast<int>(kTail.size());
+  if (Append(out, outLen, kPassLimit, kTail.data(), tail))
+    HandOnLine(k, out + outLen - tail, tail);
+  else
+    textWasCut_ = true;
   out[outLen] = '\0';
   return outLen;
 }

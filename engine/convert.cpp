@@ -41,6 +41,7 @@ void Engine::ClearBuffers() {
   outLen_ = lineLen_ = workLen_ = segLen_ = 0;
   std::memset(LineClasses, 0, static_cast<size_t>(lineCount_) + 1);
   lineCount_ = 0;
+  knownLines_ = 0;
   textWasCut_ = false;
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 namespace zephtal {
@@ -142,6 +143,16 @@ class Engine {
 
   // Helpers of the tab and line-break pass.
   int ExpandText(const char* text, int length, char* out, bool crlf);
+
+  // Line ends handed on from each line pass to the next within ConvertText, so that a pass need
+  // not search its text for line feeds: the first knownLines_ lines of the text that the next
+  // pass reads are lineLengths_[0], [1] ... bytes long, as the line reader cuts them. No pass
+  // after the classifier reads more than 10,242 lines.
+  static constexpr int kHandedLines = kLineLimit + 2;
+  uint16_t lineLengths_[kHandedLines];
+  int knownLines_ = 0;
+  int NextLineLength(int k, int known, const char* line, int rest) const;
+  void HandOnLine(int k, const char* line, int n);
 
   int textLen_ = 0;    // bytes in TextBuf
   int outLen_ = 0;     // bytes in OutBuf

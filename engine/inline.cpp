@@ -67,6 +67,7 @@ const char* NextChanged(const char* p, const char* end, unsigned char changed) {
 }  // namespace
 
 void Engine::ConvertInline() {
+  knownLines_ = 0;  // TextBuf may have changed since the classifier read it
   outLen_ = InlineText(TextBuf, textLen_, OutBuf);
   std::memcpy(TextBuf, OutBuf, static_cast<size_t>(outLen_) + 1);
   textLen_ = outLen_;
@@ -74,13 +75,17 @@ void Engine::ConvertInline() {
 
 // Converts the text of length bytes into out and returns the length of the result.
 int Engine::InlineText(const char* text, int length, char* out) {
+  const int known = knownLines_;
+  knownLines_ = 0;
   int outLen = 0;
   for (int k = 0, offset = 0; offset < length; ++k) {
-    const int n = LineLength(text + offset, length - offset);
+    const int n = NextLineLength(k, known, text + offset, length - offset);
+    const int lineStart = outLen;
     if (!ConvertInlineLine(k, text + offset, n, out, outLen)) {
       textWasCut_ = true;
       break;
     }
+    HandOnLine(k, out + lineStart, outLen - lineStart);
     offset += n;
     if (k == kLastLine) {
       if (offset < length) textWasCut_ = true;

@@ -156,6 +156,7 @@ bool PutLineText(Output& out, const char* line, int length, Specials& specials, 
 }  // namespace
 
 void Engine::ExpandTabs() {
+  knownLines_ = 0;  // TextBuf may have changed since the block pass wrote it
   outLen_ = ExpandText(TextBuf, textLen_, OutBuf, false);
   std::memcpy(TextBuf, OutBuf, static_cast<size_t>(outLen_) + 1);
   textLen_ = outLen_;
@@ -169,10 +170,12 @@ int Engine::ExpandText(const char* text, int length, char* out, bool crlf) {
   Output page(out, crlf);
   Specials specials(text + length);
 
+  const int known = knownLines_;
+  knownLines_ = 0;
   int k = 0;
   for (int offset = 0; offset < length; ++k) {
     const char* line = text + offset;
-    const int n = LineLength(line, length - offset);
+    const int n = NextLineLength(k, known, line, length - offset);
     offset += n;
     const int textLength = line[n - 1] == '\n' ? n - 1 : n;
     const bool preformatted = k <= kPassLimit && ClassOf(k) == LineClass::PreBody;
