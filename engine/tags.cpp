@@ -2,12 +2,16 @@
 // does not qualify is escaped as text; one above its size limit vanishes and raises the limit
 // flag. A double quote in a picture name or link target is written as "&quot;", so the text of
 // a document can never add an attribute to the page.
+#include <algorithm>
 #include <cstring>
+#include <string_view>
 
 #include "append.h"
 #include "convert.h"
 
 namespace zephtal {
+
+using namespace std::string_view_literals;
 
 namespace {
 
@@ -19,8 +23,8 @@ enum class LinkKind { Tel, Mail, Web };
 
 char FoldToUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
-bool EndsWithFolded(const char* text, int len, const char* suffix) {
-  const int n = static_cast<int>(std::strlen(suffix));
+bool EndsWithFolded(const char* text, int len, std::string_view suffix) {
+  const int n = static_cast<int>(suffix.size());
   if (len < n) return false;
   for (int i = 0; i < n; ++i)
     if (FoldToUpper(text[len - n + i]) != suffix[i]) return false;
@@ -28,14 +32,15 @@ bool EndsWithFolded(const char* text, int len, const char* suffix) {
 }
 
 bool HasPictureSuffix(const char* candidate, int len) {
-  return EndsWithFolded(candidate, len, ".GIF>") || EndsWithFolded(candidate, len, ".JPG>") ||
-         EndsWithFolded(candidate, len, ".JPEG>");
+  return EndsWithFolded(candidate, len, ".GIF>"sv) || EndsWithFolded(candidate, len, ".JPG>"sv) ||
+         EndsWithFolded(candidate, len, ".JPEG>"sv);
 }
 
-// Every position is tested, not only the starts of characters.
+// Every position is tested, not only the starts of characters. A lead byte is above 0x80, which
+// most bytes of names and targets are not.
 bool HoldsDoubleByte(const char* text, int len) {
   for (int i = 0; i < len; ++i)
-    if (Engine::IsLeadByte(text + i)) return true;
+    if (static_cast<unsigned char>(text[i]) > 0x80 && Engine::IsLeadByte(text + i)) return true;
   return false;
 }
 
@@ -118,28 +123,29 @@ int Engine::LinkTag(const char* candidate, int len, char* out) {
 // Writes "<A HREF=...>" for the target to out and returns its length; -1 when the target is no
 // link or the tag would not fit in a segment.
 int Engine::LinkOpening(const char* target, int targetLen, char* out) {
-  LinkKind kind = LinkKind::Tel;
-  for (int i = 0; i < targetLen; ++i) {
-    if (IsLeadByte(target + i)) return -1;
-    if (target[i] == '@')
-      kind = LinkKind::Mail;
-    else if (!IsTelByte(target[i]) && kind == LinkKind::Tel)
-      kind = LinkKind::Web;
-  }
+  if (HoldsDoubleByte(target, targetLen)) return -1;
+  // Any "@" makes a mail link; telephone bytes alone a telephone link; anything else a web link,
+  // which needs a ".".
+  const char* const end = target + targetLen;
+  const LinkKind kind = std::memchr(target, '@', static_cast<size_t>(targetLen)) ? LinkKind::Mail
+                        : std::all_of(target, end, IsTelByte)                    ? LinkKind::Tel
+                                                                                 : LinkKind::Web;
   if (kind == LinkKind::Web && !std::memchr(target, '.', static_cast<size_t>(targetLen))) return -1;
 
   // "1:" before a target makes key 1 the link's access key, whatever the target is.
   const bool hasKey = targetLen >= 2 && IsAccessKey(target[0]) && target[1] == ':';
   const char* href = hasKey ? target + 2 : target;
   const int hrefLen = hasKey ? targetLen - 2 : targetLen;
-  const char* scheme = kind == LinkKind::Tel ? "tel:" : kind == LinkKind::Mail ? "mailto:" : "";
+  const std::string_view scheme = kind == LinkKind::Tel    ? "tel:"sv
+                                  : kind == LinkKind::Mail ? "mailto:"sv
+                                                           : ""sv;
   const char key[] = {'"', target[0], '"'};
 
   int len = 0;
   const int cap = kSegmentLimit;
   const bool fits =
       AppendLiteral(out, len, cap, "<A HREF=\"") &&
-      Append(out, len, cap, scheme, static_cast<int>(std::strlen(scheme))) &&
+      Append(out, len, cap, scheme.data(), static_cast<int>(scheme.size())) &&
       AppendAttributeText(out, len, cap, href, hrefLen) && AppendLiteral(out, len, cap, "\"") &&
       (!hasKey || (AppendLiteral(out, len, cap, " accesskey=") && Append(out, len, cap, key, 3))) &&
       AppendLiteral(out, len, cap, ">");
