@@ -14,12 +14,16 @@ namespace zephtal {
 namespace {
 
 constexpr int kMaxTabColumns = 16;
+// Room for 64 tabs at the largest width: a run of tabs is written from here a block at a time,
+// so that a long run costs writes only.
+constexpr int kTabBlock = 64 * kMaxTabText;
 
 // The text that stands for every tab, wherever it stands: a space first, then "&nbsp;" and a
 // space in turn, so that no two plain spaces meet and the browser keeps every column.
 struct TabText {
-  char text[kMaxTabText + 1];
-  int length = 0;
+  char text[kTabBlock];  // the tab text, repeated
+  int length = 0;        // of one tab's text
+  int perBlock = 0;      // tabs in text
   bool used = false;
 
   explicit TabText(int width) {
@@ -29,7 +33,13 @@ struct TabText {
       std::memcpy(text + length, space ? " " : "&nbsp;", static_cast<size_t>(n));
       length += n;
     }
-    text[length] = '\0';
+    if (length == 0) return;  // a width below 1: tabs vanish
+    perBlock = kTabBlock / length;
+    for (int done = 1; done < perBlock;) {
+      const int more = done < perBlock - done ? done : perBlock - done;
+      std::memcpy(text + done * length, text, static_cast<size_t>(more * length));
+      done += more;
+    }
   }
 };
 
@@ -50,42 +60,38 @@ class Output {
   int Length() const { return length_; }
 
   struct Mark {
-    int length, owed;
+    int length, limit;
   };
-  Mark Here() const { return {length_, owed_}; }
+  Mark Here() const { return {length_, limit_}; }
   void Restore(Mark mark) {
     length_ = mark.length;
-    owed_ = mark.owed;
+    limit_ = mark.limit;
   }
 
   bool Put(const char* bytes, int n) {
-    if (n > kResultCapacity - owed_ - length_) return false;
+    if (n > limit_ - length_) return false;
     std::memcpy(buffer_ + length_, bytes, static_cast<size_t>(n));
     length_ += n;
     return true;
   }
 
-  // times copies of bytes, the copies made by doubling what is already written.
-  bool PutRepeated(const char* bytes, int n, int times) {
-    const int total = n * times;  // at most kMaxTabText times a line's length
-    if (total > kResultCapacity - owed_ - length_) return false;
-    char* start = buffer_ + length_;
-    if (total > 0) std::memcpy(start, bytes, static_cast<size_t>(n));
-    for (int done = n; done < total;) {
-      const int chunk = done < total - done ? done : total - done;
-      std::memcpy(start + done, start, static_cast<size_t>(chunk));
-      done += chunk;
+  bool PutTabs(const TabText& tab, int times) {
+    if (tab.length == 0) return true;
+    if (times > (limit_ - length_) / tab.length) return false;
+    for (int left = times; left > 0; left -= tab.perBlock) {
+      const int n = (left < tab.perBlock ? left : tab.perBlock) * tab.length;
+      std::memcpy(buffer_ + length_, tab.text, static_cast<size_t>(n));
+      length_ += n;
     }
-    length_ += total;
     return true;
   }
 
   bool PutLineEnd() {
-    if (length_ + owed_ + 2 > kResultCapacity) return false;
+    if (2 > limit_ - length_) return false;
     if (crlf_)
       buffer_[length_++] = '\r';
     else
-      ++owed_;
+      --limit_;  // the CR to come
     buffer_[length_++] = '\n';
     return true;
   }
@@ -103,52 +109,56 @@ class Output {
   char* buffer_;
   bool crlf_;
   int length_ = 0;
-  int owed_ = 0;  // CRs still to come
+  int limit_ = kResultCapacity;
 };
 
 // The next tab and the next "<" in the whole text. Each search runs on past the line it was made
 // for, and its answer serves every line up to the byte found: lines without either cost nothing.
 class Specials {
  public:
-  explicit Specials(const char* textEnd) : textEnd_(textEnd) {}
-  const char* NextTab(const char* from, const char* end) { return Next(tab_, from, end, '\t'); }
-  const char* NextLess(const char* from, const char* end) { return Next(less_, from, end, '<'); }
+  Specials(const char* text, const char* textEnd)
+      : textEnd_(textEnd), tab_(Find(text, textEnd, '\t')), less_(Find(text, textEnd, '<')) {}
+
+  // The first tab from "from" on, or end when there is none before it.
+  const char* NextTab(const char* from, const char* end) {
+    if (tab_ < from) tab_ = Find(from, textEnd_, '\t');
+    return tab_ < end ? tab_ : end;
+  }
+
+  // The first "<" from "from" on that stands before an "R" or "C" of the same line, or end. The
+  // other ones are passed for good.
+  const char* NextMarker(const char* from, const char* end) {
+    if (less_ < from) less_ = Find(from, textEnd_, '<');
+    while (less_ < end && !(less_ + 1 < end && IsMarkerLetter(less_[1])))
+      less_ = Find(less_ + 1, textEnd_, '<');
+    return less_ < end ? less_ : end;
+  }
 
  private:
-  const char* Next(const char*& found, const char* from, const char* end, char byte) {
-    if (!found || found < from) found = Find(from, textEnd_, byte);
-    return found < end ? found : end;
-  }
   const char* textEnd_;
-  const char* tab_ = nullptr;
-  const char* less_ = nullptr;
+  const char* tab_;
+  const char* less_;
 };
 
 // Writes a line's text, without its line feed. Only tabs (when tab is given) and a "<" before "R"
 // or "C" change; everything between them is copied as one run.
 bool PutLineText(Output& out, const char* line, int length, Specials& specials, TabText* tab) {
-  const char* end = line + length;
-  const char* nextTab = tab ? specials.NextTab(line, end) : end;
-  const char* nextLess = specials.NextLess(line, end);
-  const char* run = line;
-  for (;;) {
-    const char* stop = nextTab < nextLess ? nextTab : nextLess;
-    if (stop == end) return out.Put(run, static_cast<int>(end - run));
-    if (stop == nextLess) {
-      while (stop + 1 < end && stop[1] == '<') ++stop;  // of a run of "<", only the last can be escaped
-      nextLess = specials.NextLess(stop + 1, end);
-      if (stop + 1 == end || !IsMarkerLetter(stop[1])) continue;  // an ordinary "<" stays in the run
-      if (!out.Put(run, static_cast<int>(stop - run)) || !out.Put("&lt;", 4)) return false;
+  const char* const end = line + length;
+  for (const char* run = line;;) {
+    const char* const nextTab = tab ? specials.NextTab(run, end) : end;
+    const char* const marker = specials.NextMarker(run, end);
+    const char* const stop = nextTab < marker ? nextTab : marker;
+    if (!out.Put(run, static_cast<int>(stop - run))) return false;
+    if (stop == end) return true;
+    if (stop == marker) {
+      if (!out.Put("&lt;", 4)) return false;
       run = stop + 1;
     } else {
       const char* after = stop + 1;
       while (after < end && *after == '\t') ++after;
-      if (!out.Put(run, static_cast<int>(stop - run)) ||
-          !out.PutRepeated(tab->text, tab->length, static_cast<int>(after - stop)))
-        return false;
+      if (!out.PutTabs(*tab, static_cast<int>(after - stop))) return false;
       tab->used = true;
       run = after;
-      nextTab = specials.NextTab(after, end);
     }
   }
 }
@@ -168,10 +178,10 @@ void Engine::ExpandTabs() {
 int Engine::ExpandText(const char* text, int length, char* out, bool crlf) {
   TabText tab(TabWidth);
   Output page(out, crlf);
-  Specials specials(text + length);
-
+  Specials specials(text, text + length);
   const int known = knownLines_;
   knownLines_ = 0;
+
   int k = 0;
   for (int offset = 0; offset < length; ++k) {
     const char* line = text + offset;
