@@ -44,24 +44,27 @@ constexpr EscapeTable kEscapes;
 uint64_t BytesBelow0x40(uint64_t word) { return ~(word | word << 1) & 0x8080808080808080u; }
 
 // The word scan reads the lowest byte of a word first.
-static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "NextChanged expects little-endian words");
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "CopyUnchanged expects little-endian words");
 
-// The first byte from p on, before end, that escaping changes; end when there is none. Those bytes
-// are below 0x40, and every byte of Japanese text (both bytes of a double-byte character, and
-// half-width kana) is 0x40 or more: the scan takes eight bytes at a time and looks up only the
-// bytes below 0x40 among them.
-const char* NextChanged(const char* p, const char* end, unsigned char changed) {
-  for (; end - p >= 8; p += 8) {
+bool IsChanged(char c, unsigned char changed) { return kEscapes.of[static_cast<unsigned char>(c)] & changed; }
+
+// Copies the bytes from p on to out, up to the first one that escaping changes or limit, and
+// returns where it stopped. Those bytes are below 0x40, and every byte of Japanese text (both
+// bytes of a double-byte character, and half-width kana) is 0x40 or more: the scan takes eight
+// bytes at a time and looks up only the bytes below 0x40 among them. A word is copied whole
+// before it is looked at, so out may get a few bytes past the stop, never past limit.
+const char* CopyUnchanged(const char* p, const char* limit, char* out, unsigned char changed) {
+  for (; limit - p >= 8; p += 8, out += 8) {
     uint64_t word;
     std::memcpy(&word, p, 8);
+    std::memcpy(out, &word, 8);
     for (uint64_t below = BytesBelow0x40(word); below != 0; below &= below - 1) {
       const char* const at = p + __builtin_ctzll(below) / 8;
-      if (kEscapes.of[static_cast<unsigned char>(*at)] & changed) return at;
+      if (IsChanged(*at, changed)) return at;
     }
   }
-  for (; p < end; ++p)
-    if (kEscapes.of[static_cast<unsigned char>(*p)] & changed) return p;
-  return end;
+  for (; p < limit && !IsChanged(*p, changed); ++p, ++out) *out = *p;
+  return p;
 }
 
 }  // namespace
@@ -168,24 +171,24 @@ int Engine::Escape(const char* in, int n, int keepSpaces, char* out) {
   int written = 0;
   int i = 0;
   while (i < n && written <= kEscapeStop) {
-    const int run = static_cast<int>(NextChanged(in + i, in + n, changed) - in);
-    if (run > i) {
-      // A run holds whole characters: no byte that escaping changes is a second byte.
-      if (written + (run - i) <= kEscapeStop + 1) {
-        std::memcpy(out + written, in + i, static_cast<size_t>(run - i));
-        written += run - i;
-        i = run;
-      } else {
-        // The stop falls inside the run: copy it character by character up to there.
-        while (i < run && written <= kEscapeStop) {
-          const int width = i + 1 < n && IsLeadByte(in + i) ? 2 : 1;
-          std::memcpy(out + written, in + i, static_cast<size_t>(width));
-          written += width;
-          i += width;
-        }
+    // A run of unchanged bytes holds whole characters, since no byte that escaping changes is a
+    // second byte. It is copied as it is unless it goes on past the stop.
+    const int room = kEscapeStop + 1 - written;
+    const int limit = n - i > room ? i + room : n;
+    const int run = static_cast<int>(CopyUnchanged(in + i, in + limit, out + written, changed) - in);
+    if (run == limit && limit < n && !IsChanged(in[limit], changed)) {
+      // The stop falls inside the run: copy it character by character up to there.
+      while (i < n && written <= kEscapeStop) {
+        const int width = i + 1 < n && IsLeadByte(in + i) ? 2 : 1;
+        std::memcpy(out + written, in + i, static_cast<size_t>(width));
+        written += width;
+        i += width;
       }
-      continue;
+      break;
     }
+    written += run - i;
+    i = run;
+    if (i == n || written > kEscapeStop) break;
     const char c = in[i++];
     if (c == '<') {
       // "<R" and "<C" at the end of a segment are the alignment marker the block pass strips.
@@ -200,8 +203,8 @@ int Engine::Escape(const char* in, int n, int keepSpaces, char* out) {
       std::memcpy(out + written, "&gt;", 4);
       written += 4;
     } else if (written > 0 && out[written - 1] == ' ') {
-      std::memcpy(out + written, "&nbsp;",
-                  6);  // a run of spaces alternates, so that a browser keeps them all
+      // A run of spaces alternates, so that a browser keeps them all.
+      std::memcpy(out + written, "&nbsp;", 6);
       written += 6;
     } else {
       out[written++] = ' ';
