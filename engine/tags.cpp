@@ -3,6 +3,7 @@
 // flag. A double quote in a picture name or link target is written as "&quot;", so the text of
 // a document can never add an attribute to the page.
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 
@@ -36,10 +37,15 @@ bool HasPictureSuffix(const char* candidate, int len) {
          EndsWithFolded(candidate, len, ".JPEG>"sv);
 }
 
-// Every position is tested, not only the starts of characters. A lead byte is above 0x80, which
-// most bytes of names and targets are not.
+// Every position is tested, not only the starts of characters. A lead byte is above 0x80, and the
+// names and targets of real pages are ASCII: eight bytes without their top bit set go at once.
 bool HoldsDoubleByte(const char* text, int len) {
-  for (int i = 0; i < len; ++i)
+  int i = 0;
+  for (uint64_t word; len - i >= 8; i += 8) {
+    std::memcpy(&word, text + i, 8);
+    if (word & 0x8080808080808080u) break;
+  }
+  for (; i < len; ++i)
     if (static_cast<unsigned char>(text[i]) > 0x80 && Engine::IsLeadByte(text + i)) return true;
   return false;
 }
