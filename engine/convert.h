@@ -116,10 +116,10 @@ class Engine {
   static int CutSegment(const char* rest, int n, int& kind);
   int Escape(const char* in, int n, int keepSpaces, char* out);
   int ImageTag(const char* candidate, int len, char* out);
+  int PictureTag(const char* name, int nameLen, char* out);
   int LinkTag(const char* candidate, int len, char* out);
   static int LinkOpening(const char* target, int targetLen, char* out);
-  char linkText_[kSegmentLimit + 1];  // a link's text as a candidate of its own
-  char linkWork_[kSegmentLimit + 1];  // its converted form
+  char linkWork_[kSegmentLimit + 1];  // a link's text, converted
 
   // Helpers of the block pass. A line's markup: the opening, the bytes from..to of the line
   // (without its line feed) and the closing.

@@ -32,12 +32,13 @@ bool EndsWithFolded(const char* text, int len, std::string_view suffix) {
   return true;
 }
 
-bool HasPictureSuffix(const char* candidate, int len) {
-  return EndsWithFolded(candidate, len, ".GIF>"sv) || EndsWithFolded(candidate, len, ".JPG>"sv) ||
-         EndsWithFolded(candidate, len, ".JPEG>"sv);
+bool HasPictureSuffix(const char* name, int len) {
+  return EndsWithFolded(name, len, ".GIF"sv) || EndsWithFolded(name, len, ".JPG"sv) ||
+         EndsWithFolded(name, len, ".JPEG"sv);
 }
 
-// Every position is tested, not only the starts of characters. A lead byte is above 0x80, and the
+// Every position is tested, not only the starts of characters. The byte after the text, a ">" or
+// "<", is never the second byte of a character. A lead byte is above 0x80, and the
 // names and targets of real pages are ASCII: eight bytes without their top bit set go at once.
 bool HoldsDoubleByte(const char* text, int len) {
   int i = 0;
@@ -86,14 +87,21 @@ int Engine::ImageTag(const char* candidate, int len, char* out) {
     textWasCut_ = true;
     return 0;
   }
-  if (!HasPictureSuffix(candidate, len) || HoldsDoubleByte(candidate + 1, len - 1))
-    return Escape(candidate, len, 0, out);
+  const int written = PictureTag(candidate + 1, len - 2, out);
+  return written >= 0 ? written : Escape(candidate, len, 0, out);
+}
+
+// Writes the picture element for the name of an image candidate (the candidate without its "<"
+// and ">") to out and returns its length; -1 when the name is no picture's name or the element
+// would not fit in a segment.
+int Engine::PictureTag(const char* name, int nameLen, char* out) {
+  if (!HasPictureSuffix(name, nameLen) || HoldsDoubleByte(name, nameLen)) return -1;
   int written = 0;
   const bool fits = AppendLiteral(out, written, kSegmentLimit, "<IMG SRC=\"") &&
-                    AppendAttributeText(out, written, kSegmentLimit, candidate + 1, len - 2) &&
+                    AppendAttributeText(out, written, kSegmentLimit, name, nameLen) &&
                     AppendLiteral(out, written, kSegmentLimit, "\">");
   // Only a name full of quotes can outgrow the segment; it stays text.
-  return fits ? written : Escape(candidate, len, 0, out);
+  return fits ? written : -1;
 }
 
 // Converts the link candidate of len bytes at candidate into out and returns the bytes written.
@@ -110,17 +118,14 @@ int Engine::LinkTag(const char* candidate, int len, char* out) {
   int written = LinkOpening(candidate + s + 1, len - s - 2, out);
   if (written < 0) return Escape(candidate, len, 0, out);
 
-  // The link text is converted as a candidate of its own, "<" text ">": a picture name becomes a
-  // picture.
-  std::memcpy(linkText_, candidate, static_cast<size_t>(s));
-  linkText_[s] = '>';
-  const int converted = ImageTag(linkText_, s + 1, linkWork_);
-  // Escaped text comes back between "&lt;" and "&gt;". When escaping stopped early the
-  // result is too long for the link anyway, and the candidate is escaped whole below.
-  const bool escaped = linkWork_[0] == '&';
-  const char* text = escaped ? linkWork_ + 4 : linkWork_;
-  const int textLen = escaped ? converted - 8 : converted;
-  if (!Append(out, written, kSegmentLimit, text, textLen) ||
+  // The link text is what "<" text ">" gives as a candidate of its own, without the brackets
+  // that escaping would put around text: a picture name gives a picture, other text is escaped.
+  // When escaping stops early the link is too long anyway, and the candidate is escaped whole.
+  const char* text = candidate + 1;
+  const int textLen = s - 1;
+  int converted = PictureTag(text, textLen, linkWork_);
+  if (converted < 0) converted = Escape(text, textLen, 0, linkWork_);
+  if (!Append(out, written, kSegmentLimit, linkWork_, converted) ||
       !AppendLiteral(out, written, kSegmentLimit, "</A>"))
     return Escape(candidate, len, 0, out);
   return written;
