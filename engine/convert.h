@@ -112,9 +112,11 @@ class Engine {
   // and SegBuf.
   int InlineText(const char* text, int length, char* out);
   bool ConvertInlineLine(int k, const char* line, int n, char* out, int& outLen);
-  int ConvertSegment(int kind, bool escapeOnly, const char* segment, int n, char* out);
+  int ConvertNextSegment(const char* rest, int& n, bool escapeOnly, char* out);
   static int CutSegment(const char* rest, int n, int& kind);
   int Escape(const char* in, int n, int keepSpaces, char* out);
+  static int EscapeUpTo(const char* in, int n, int keepSpaces, char* out, int& i, int written,
+                        bool untilAngle);
   int ImageTag(const char* candidate, int len, char* out);
   int PictureTag(const char* name, int nameLen, char* out);
   int LinkTag(const char* candidate, int len, char* out);

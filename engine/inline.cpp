@@ -105,10 +105,9 @@ bool Engine::ConvertInlineLine(int k, const char* line, int n, char* out, int& o
   const int lineStart = outLen;
   const bool escapeOnly = ClassOf(k) == LineClass::Title || ClassOf(k) == LineClass::PreBody;
   for (int p = 0; p < n;) {
-    int kind = kTextSegment;
-    const int length = CutSegment(line + p, n - p, kind);
     // Written in place past the end of the output, which has room for far more than a segment.
-    const int written = ConvertSegment(kind, escapeOnly, line + p, length, out + outLen);
+    int length = n - p;
+    const int written = ConvertNextSegment(line + p, length, escapeOnly, out + outLen);
     p += length;
     if (written > kPassLimit - outLen) {
       outLen = lineStart;
@@ -119,10 +118,24 @@ bool Engine::ConvertInlineLine(int k, const char* line, int n, char* out, int& o
   return true;
 }
 
-int Engine::ConvertSegment(int kind, bool escapeOnly, const char* segment, int n, char* out) {
-  if (escapeOnly || kind == kTextSegment) return Escape(segment, n, escapeOnly ? 1 : 0, out);
-  if (kind == kImageCandidate) return ImageTag(segment, n, out);
-  return LinkTag(segment, n, out);
+// Converts the segment that FindTag would cut off the n bytes at rest into out, sets n to its
+// length and returns the bytes written. FindTag only cuts at the first "<" or ">" of the rest or
+// after it, so the bytes before that are escaped at once, and a rest without either, the usual
+// case, is escaped in a single scan.
+int Engine::ConvertNextSegment(const char* rest, int& n, bool escapeOnly, char* out) {
+  const int keepSpaces = escapeOnly ? 1 : 0;
+  int done = 0;
+  int written = rest[0] == '<' ? 0 : EscapeUpTo(rest, n, keepSpaces, out, done, 0, true);
+  if (done < n) {
+    int kind = kTextSegment;
+    n = CutSegment(rest, n, kind);
+    // A candidate begins with the "<" where escaping paused, so nothing of it is written yet.
+    if (kind == kImageCandidate && !escapeOnly) return ImageTag(rest, n, out);
+    if (kind == kLinkCandidate && !escapeOnly) return LinkTag(rest, n, out);
+    if (written <= kEscapeStop) written = EscapeUpTo(rest, n, keepSpaces, out, done, written, false);
+  }
+  if (done < n) textWasCut_ = true;
+  return written;
 }
 
 int Engine::FindTag() {
@@ -167,9 +180,18 @@ void Engine::EscapeSegment(int keepSpaces) {
 // Escapes the segment of n bytes at in into out and returns the bytes written. Escaping stops once
 // more than kEscapeStop bytes are written. Whatever follows the segment counts as its end.
 int Engine::Escape(const char* in, int n, int keepSpaces, char* out) {
+  int done = 0;
+  const int written = EscapeUpTo(in, n, keepSpaces, out, done, 0, false);
+  if (done < n) textWasCut_ = true;
+  return written;
+}
+
+// Escapes the segment of n bytes at in from byte i on, where written bytes of its escaped form are
+// already in out, and returns the bytes written in all; i is left after the last byte escaped.
+// With untilAngle it pauses at the first "<" or ">", which it leaves to the caller.
+int Engine::EscapeUpTo(const char* in, int n, int keepSpaces, char* out, int& i, int written,
+                       bool untilAngle) {
   const unsigned char changed = keepSpaces ? kAngle : kAngle | kSpace;
-  int written = 0;
-  int i = 0;
   while (i < n && written <= kEscapeStop) {
     // A run of unchanged bytes holds whole characters, since no byte that escaping changes is a
     // second byte. It is copied as it is unless it goes on past the stop.
@@ -189,6 +211,7 @@ int Engine::Escape(const char* in, int n, int keepSpaces, char* out) {
     written += run - i;
     i = run;
     if (i == n || written > kEscapeStop) break;
+    if (untilAngle && (in[i] == '<' || in[i] == '>')) break;
     const char c = in[i++];
     if (c == '<') {
       // "<R" and "<C" at the end of a segment are the alignment marker the block pass strips.
@@ -210,7 +233,6 @@ int Engine::Escape(const char* in, int n, int keepSpaces, char* out) {
       out[written++] = ' ';
     }
   }
-  if (i < n) textWasCut_ = true;
   return written;
 }
 
