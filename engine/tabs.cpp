@@ -112,46 +112,58 @@ class Output {
   int limit_ = kResultCapacity;
 };
 
-// The next tab and the next "<" in the whole text. Each search runs on past the line it was made
-// for, and its answer serves every line up to the byte found: lines without either cost nothing.
+// The next tab and the next "<" before an "R" or "C" in the whole text. Each search runs on past
+// the line it was made for, and its answer serves every line up to the byte found: lines without
+// either are copied as they are.
 class Specials {
  public:
   Specials(const char* text, const char* textEnd)
-      : textEnd_(textEnd), tab_(Find(text, textEnd, '\t')), less_(Find(text, textEnd, '<')) {}
-
-  // The first tab from "from" on, or end when there is none before it.
-  const char* NextTab(const char* from, const char* end) {
-    if (tab_ < from) tab_ = Find(from, textEnd_, '\t');
-    return tab_ < end ? tab_ : end;
+      : textEnd_(textEnd), tab_(Find(text, textEnd, '\t')), marker_(Find(text, textEnd, '<')) {
+    PassOrdinaryLess();
   }
 
-  // The first "<" from "from" on that stands before an "R" or "C" of the same line, or end. The
-  // other ones are passed for good.
-  const char* NextMarker(const char* from, const char* end) {
-    if (less_ < from) less_ = Find(from, textEnd_, '<');
-    while (less_ < end && !(less_ + 1 < end && IsMarkerLetter(less_[1])))
-      less_ = Find(less_ + 1, textEnd_, '<');
-    return less_ < end ? less_ : end;
+  // The first tab from "from" on, or the end of the text.
+  const char* NextTab(const char* from) {
+    if (tab_ < from) tab_ = Find(from, textEnd_, '\t');
+    return tab_;
+  }
+
+  // The first "<" from "from" on that an "R" or "C" follows, or the end of the text. Only one
+  // that stands before the end of its line is a marker that escaping changes.
+  const char* NextMarker(const char* from) {
+    if (marker_ < from) {
+      marker_ = Find(from, textEnd_, '<');
+      PassOrdinaryLess();
+    }
+    return marker_;
   }
 
  private:
+  void PassOrdinaryLess() {
+    while (marker_ < textEnd_ && !(marker_ + 1 < textEnd_ && IsMarkerLetter(marker_[1])))
+      marker_ = Find(marker_ + 1, textEnd_, '<');
+  }
+
   const char* textEnd_;
   const char* tab_;
-  const char* less_;
+  const char* marker_;
 };
+
+const char* Earlier(const char* a, const char* b) { return a < b ? a : b; }
 
 // Writes a line's text, without its line feed. Only tabs (when tab is given) and a "<" before "R"
 // or "C" change; everything between them is copied as one run.
 bool PutLineText(Output& out, const char* line, int length, Specials& specials, TabText* tab) {
   const char* const end = line + length;
   for (const char* run = line;;) {
-    const char* const nextTab = tab ? specials.NextTab(run, end) : end;
-    const char* const marker = specials.NextMarker(run, end);
-    const char* const stop = nextTab < marker ? nextTab : marker;
+    const char* const nextTab = tab ? Earlier(specials.NextTab(run), end) : end;
+    const char* const marker = Earlier(specials.NextMarker(run), end);
+    const char* const stop = Earlier(nextTab, marker);
     if (!out.Put(run, static_cast<int>(stop - run))) return false;
     if (stop == end) return true;
     if (stop == marker) {
-      if (!out.Put("&lt;", 4)) return false;
+      // The letter after a "<" that ends the line begins the next one.
+      if (!(stop + 1 == end ? out.Put("<", 1) : out.Put("&lt;", 4))) return false;
       run = stop + 1;
     } else {
       const char* after = stop + 1;
@@ -188,6 +200,18 @@ int Engine::ExpandText(const char* text, int length, char* out, bool crlf) {
     const int n = NextLineLength(k, known, line, length - offset);
     offset += n;
     const int textLength = line[n - 1] == '\n' ? n - 1 : n;
+    const char* const end = line + textLength;
+    if (KeepLineBreaks == 1 && specials.NextTab(line) >= end && specials.NextMarker(line) >= end) {
+      // The usual line: nothing in it changes, and with line breaks kept it ends in one whatever
+      // its letter.
+      const Output::Mark lineStart = page.Here();
+      if (!page.Put(line, textLength) || !page.PutLineEnd()) {
+        page.Restore(lineStart);
+        textWasCut_ = true;
+        break;
+      }
+      continue;
+    }
     const bool preformatted = k <= kPassLimit && ClassOf(k) == LineClass::PreBody;
     const bool lineEnd = preformatted || KeepLineBreaks == 1;
 
