@@ -156,8 +156,11 @@ int Engine::CutSegment(const char* rest, int n, int& kind) {
   const char* first = nullptr;
   const char* beforeLast = nullptr;
   const char* last = nullptr;
-  for (const char* p = rest; (p = static_cast<const char*>(std::memchr(p, '<', static_cast<size_t>(gt - p))));
-       ++p) {
+  // A candidate begins the rest: its "<" is seen without a search.
+  const char* p = rest[0] == '<'
+                      ? rest
+                      : static_cast<const char*>(std::memchr(rest, '<', static_cast<size_t>(gt - rest)));
+  for (; p; p = static_cast<const char*>(std::memchr(p + 1, '<', static_cast<size_t>(gt - p - 1)))) {
     ++count;
     if (!first) first = p;
     beforeLast = last;

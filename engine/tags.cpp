@@ -123,9 +123,17 @@ int Engine::LinkTag(const char* candidate, int len, char* out) {
   // When escaping stops early the link is too long anyway, and the candidate is escaped whole.
   const char* text = candidate + 1;
   const int textLen = s - 1;
-  int converted = PictureTag(text, textLen, linkWork_);
-  if (converted < 0) converted = Escape(text, textLen, 0, linkWork_);
-  if (!Append(out, written, kSegmentLimit, linkWork_, converted) ||
+  const char* converted = linkWork_;
+  int convertedLen = PictureTag(text, textLen, linkWork_);
+  if (convertedLen < 0 && !std::memchr(text, ' ', static_cast<size_t>(textLen))) {
+    // Without a space it holds no byte that escaping changes (it has no "<" or ">"), and it is
+    // far below the escaper's stop: it stays as it is.
+    converted = text;
+    convertedLen = textLen;
+  } else if (convertedLen < 0) {
+    convertedLen = Escape(text, textLen, 0, linkWork_);
+  }
+  if (!Append(out, written, kSegmentLimit, converted, convertedLen) ||
       !AppendLiteral(out, written, kSegmentLimit, "</A>"))
     return Escape(candidate, len, 0, out);
   return written;
