@@ -70,12 +70,14 @@ int Engine::AssembleText(const char* text, int length, char* out) {
       textWasCut_ = true;
       break;
     }
-    HandOnLine(k, out + outLen, written);
+    // The markup holds no "<" that an "R" or "C" follows, and its own "<" and ">" form none
+    // with the line's text.
+    HandOnLine(k, out + outLen, written, MayHoldMarker(k, known));
     outLen += written;
   }
   const int tail = static_cast<int>(kTail.size());
   if (Append(out, outLen, kPassLimit, kTail.data(), tail))
-    HandOnLine(k, out + outLen - tail, tail);
+    HandOnLine(k, out + outLen - tail, tail, false);
   else
     textWasCut_ = true;
   out[outLen] = '\0';

@@ -33,7 +33,10 @@ void Engine::ClassifyText(const char* text, int length) {
   int k = 0;
   for (int offset = 0; offset < length; ++k) {
     const int n = LineLength(text + offset, length - offset);
-    if (k < kHandedLines) lineLengths_[k] = static_cast<uint16_t>(n);
+    if (k < kHandedLines) {
+      lineLengths_[k] = static_cast<uint16_t>(n);
+      lineMarkers_[k] = true;  // not asked for: the text is not escaped yet
+    }
     SetClass(k, ClassOfLine(k, text + offset, n));
     offset += n;
   }

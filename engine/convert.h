@@ -115,8 +115,7 @@ class Engine {
   int ConvertNextSegment(const char* rest, int& n, bool escapeOnly, char* out);
   static int CutSegment(const char* rest, int n, int& kind);
   int Escape(const char* in, int n, int keepSpaces, char* out);
-  static int EscapeUpTo(const char* in, int n, int keepSpaces, char* out, int& i, int written,
-                        bool untilAngle);
+  int EscapeUpTo(const char* in, int n, int keepSpaces, char* out, int& i, int written, bool untilAngle);
   int ImageTag(const char* candidate, int len, char* out);
   int PictureTag(const char* name, int nameLen, char* out);
   int LinkTag(const char* candidate, int len, char* out);
@@ -149,12 +148,17 @@ class Engine {
   // Line ends handed on from each line pass to the next within ConvertText, so that a pass need
   // not search its text for line feeds: the first knownLines_ lines of the text that the next
   // pass reads are lineLengths_[0], [1] ... bytes long, as the line reader cuts them. No pass
-  // after the classifier reads more than 10,242 lines.
+  // after the classifier reads more than 10,242 lines. With them goes whether a line may hold a
+  // "<" that an "R" or "C" follows, which only the escaper's markers bring into a page: the tab
+  // pass need not look at the "<" of the other lines.
   static constexpr int kHandedLines = kLineLimit + 2;
   uint16_t lineLengths_[kHandedLines];
+  bool lineMarkers_[kHandedLines];
   int knownLines_ = 0;
+  unsigned markersWritten_ = 0;  // raw markers the escaper has written; only its changes count
   int NextLineLength(int k, int known, const char* line, int rest) const;
-  void HandOnLine(int k, const char* line, int n);
+  bool MayHoldMarker(int k, int known) const { return k >= known || lineMarkers_[k]; }
+  void HandOnLine(int k, const char* line, int n, bool mayHoldMarker);
 
   int textLen_ = 0;    // bytes in TextBuf
   int outLen_ = 0;     // bytes in OutBuf

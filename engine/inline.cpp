@@ -84,11 +84,13 @@ int Engine::InlineText(const char* text, int length, char* out) {
   for (int k = 0, offset = 0; offset < length; ++k) {
     const int n = NextLineLength(k, known, text + offset, length - offset);
     const int lineStart = outLen;
+    const unsigned markersBefore = markersWritten_;
     if (!ConvertInlineLine(k, text + offset, n, out, outLen)) {
       textWasCut_ = true;
       break;
     }
-    HandOnLine(k, out + lineStart, outLen - lineStart);
+    // The escaper's markers are the only "<" it writes that an "R" or "C" follows.
+    HandOnLine(k, out + lineStart, outLen - lineStart, markersWritten_ != markersBefore);
     offset += n;
     if (k == kLastLine) {
       if (offset < length) textWasCut_ = true;
@@ -221,6 +223,7 @@ int Engine::EscapeUpTo(const char* in, int n, int keepSpaces, char* out, int& i,
       const bool marker = i < n && (in[i] == 'R' || in[i] == 'C') && (i + 1 == n || in[i + 1] == '\n');
       if (marker) {
         out[written++] = '<';
+        ++markersWritten_;
       } else {
         std::memcpy(out + written, "&lt;", 4);
         written += 4;

@@ -112,15 +112,12 @@ class Output {
   int limit_ = kResultCapacity;
 };
 
-// The next tab and the next "<" before an "R" or "C" in the whole text. Each search runs on past
-// the line it was made for, and its answer serves every line up to the byte found: lines without
-// either are copied as they are.
+// The next tab and the next "<" in the whole text. Each search runs on past the line it was made
+// for, and its answer serves every line up to the byte found: lines without either are copied as
+// they are.
 class Specials {
  public:
-  Specials(const char* text, const char* textEnd)
-      : textEnd_(textEnd), tab_(Find(text, textEnd, '\t')), marker_(Find(text, textEnd, '<')) {
-    PassOrdinaryLess();
-  }
+  Specials(const char* text, const char* textEnd) : textEnd_(textEnd), tab_(Find(text, textEnd, '\t')) {}
 
   // The first tab from "from" on, or the end of the text.
   const char* NextTab(const char* from) {
@@ -128,25 +125,19 @@ class Specials {
     return tab_;
   }
 
-  // The first "<" from "from" on that an "R" or "C" follows, or the end of the text. Only one
-  // that stands before the end of its line is a marker that escaping changes.
-  const char* NextMarker(const char* from) {
-    if (marker_ < from) {
-      marker_ = Find(from, textEnd_, '<');
-      PassOrdinaryLess();
-    }
+  // The first "<" from "from" on, before end, that an "R" or "C" follows; else some byte from end
+  // on. Only one that stands before the end of its line is a marker that escaping changes.
+  const char* NextMarker(const char* from, const char* end) {
+    if (!marker_ || marker_ < from) marker_ = Find(from, textEnd_, '<');
+    while (marker_ < end && !(marker_ + 1 < textEnd_ && IsMarkerLetter(marker_[1])))
+      marker_ = Find(marker_ + 1, textEnd_, '<');
     return marker_;
   }
 
  private:
-  void PassOrdinaryLess() {
-    while (marker_ < textEnd_ && !(marker_ + 1 < textEnd_ && IsMarkerLetter(marker_[1])))
-      marker_ = Find(marker_ + 1, textEnd_, '<');
-  }
-
   const char* textEnd_;
   const char* tab_;
-  const char* marker_;
+  const char* marker_ = nullptr;  // none looked for yet
 };
 
 const char* Earlier(const char* a, const char* b) { return a < b ? a : b; }
@@ -157,7 +148,7 @@ bool PutLineText(Output& out, const char* line, int length, Specials& specials, 
   const char* const end = line + length;
   for (const char* run = line;;) {
     const char* const nextTab = tab ? Earlier(specials.NextTab(run), end) : end;
-    const char* const marker = Earlier(specials.NextMarker(run), end);
+    const char* const marker = Earlier(specials.NextMarker(run, end), end);
     const char* const stop = Earlier(nextTab, marker);
     if (!out.Put(run, static_cast<int>(stop - run))) return false;
     if (stop == end) return true;
@@ -201,7 +192,8 @@ int Engine::ExpandText(const char* text, int length, char* out, bool crlf) {
     offset += n;
     const int textLength = line[n - 1] == '\n' ? n - 1 : n;
     const char* const end = line + textLength;
-    if (KeepLineBreaks == 1 && specials.NextTab(line) >= end && specials.NextMarker(line) >= end) {
+    if (KeepLineBreaks == 1 && specials.NextTab(line) >= end &&
+        (!MayHoldMarker(k, known) || specials.NextMarker(line, end) >= end)) {
       // The usual line: nothing in it changes, and with line breaks kept it ends in one whatever
       // its letter.
       const Output::Mark lineStart = page.Here();
