@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "convert.h"
+#include "find.h"
 #include "lines.h"
 
 namespace zephtal {
@@ -158,11 +159,8 @@ int Engine::CutSegment(const char* rest, int n, int& kind) {
   const char* first = nullptr;
   const char* beforeLast = nullptr;
   const char* last = nullptr;
-  // A candidate begins the rest: its "<" is seen without a search.
-  const char* p = rest[0] == '<'
-                      ? rest
-                      : static_cast<const char*>(std::memchr(rest, '<', static_cast<size_t>(gt - rest)));
-  for (; p; p = static_cast<const char*>(std::memchr(p + 1, '<', static_cast<size_t>(gt - p - 1)))) {
+  const char* p = FindByte(rest, static_cast<int>(gt - rest), '<');
+  for (; p; p = FindByte(p + 1, static_cast<int>(gt - p - 1), '<')) {
     ++count;
     if (!first) first = p;
     beforeLast = last;

@@ -9,6 +9,7 @@
 
 #include "append.h"
 #include "convert.h"
+#include "find.h"
 
 namespace zephtal {
 
@@ -60,7 +61,7 @@ bool IsAccessKey(char c) { return (c >= '0' && c <= '9') || c == '-' || c == '#'
 bool AppendAttributeText(char* buf, int& len, int capacity, const char* src, int n) {
   const char* end = src + n;
   for (const char* p = src; p < end;) {
-    const char* quote = static_cast<const char*>(std::memchr(p, '"', static_cast<size_t>(end - p)));
+    const char* quote = FindByte(p, static_cast<int>(end - p), '"');
     const char* stop = quote ? quote : end;
     if (!Append(buf, len, capacity, p, static_cast<int>(stop - p))) return false;
     if (quote && !AppendLiteral(buf, len, capacity, "&quot;")) return false;
@@ -111,8 +112,7 @@ int Engine::LinkTag(const char* candidate, int len, char* out) {
     return 0;
   }
   // The candidate holds exactly one more "<", and "<" is never the second byte of a character.
-  const char* second =
-      static_cast<const char*>(std::memchr(candidate + 1, '<', static_cast<size_t>(len - 1)));
+  const char* second = FindByte(candidate + 1, len - 1, '<');
   const int s = static_cast<int>(second - candidate);
   if (s == 1 || len - s < 3) return Escape(candidate, len, 0, out);
   int written = LinkOpening(candidate + s + 1, len - s - 2, out);
@@ -125,7 +125,7 @@ int Engine::LinkTag(const char* candidate, int len, char* out) {
   const int textLen = s - 1;
   const char* converted = linkWork_;
   int convertedLen = PictureTag(text, textLen, linkWork_);
-  if (convertedLen < 0 && !std::memchr(text, ' ', static_cast<size_t>(textLen))) {
+  if (convertedLen < 0 && !FindByte(text, textLen, ' ')) {
     // Without a space it holds no byte that escaping changes (it has no "<" or ">"), and it is
     // far below the escaper's stop: it stays as it is.
     converted = text;
@@ -146,10 +146,10 @@ int Engine::LinkOpening(const char* target, int targetLen, char* out) {
   // Any "@" makes a mail link; telephone bytes alone a telephone link; anything else a web link,
   // which needs a ".".
   const char* const end = target + targetLen;
-  const LinkKind kind = std::memchr(target, '@', static_cast<size_t>(targetLen)) ? LinkKind::Mail
-                        : std::all_of(target, end, IsTelByte)                    ? LinkKind::Tel
-                                                                                 : LinkKind::Web;
-  if (kind == LinkKind::Web && !std::memchr(target, '.', static_cast<size_t>(targetLen))) return -1;
+  const LinkKind kind = FindByte(target, targetLen, '@')      ? LinkKind::Mail
+                        : std::all_of(target, end, IsTelByte) ? LinkKind::Tel
+                                                              : LinkKind::Web;
+  if (kind == LinkKind::Web && !FindByte(target, targetLen, '.')) return -1;
 
   // "1:" before a target makes key 1 the link's access key, whatever the target is.
   const bool hasKey = targetLen >= 2 && IsAccessKey(target[0]) && target[1] == ':';
