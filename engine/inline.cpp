@@ -40,9 +40,16 @@ struct EscapeTable {
 };
 constexpr EscapeTable kEscapes;
 
-// The bytes of word that are below 0x40, each marked by its 0x80 bit: a byte is below 0x40 when
-// neither of its two top bits is set, and the shift brings each byte's 0x40 bit to its 0x80 bit.
+// The 0x80 bit of each byte of word that is below 0x40: a byte is when neither of its two top bits
+// is set, and the shift brings each byte's 0x40 bit to its 0x80 bit.
 uint64_t BytesBelow0x40(uint64_t word) { return ~(word | word << 1) & 0x8080808080808080u; }
+
+// The 0x80 bit of each byte of word that equals byte, and maybe of some bytes after the first one
+// that does: the lowest bit set always marks the first such byte.
+uint64_t BytesEqualTo(uint64_t word, char byte) {
+  const uint64_t v = word ^ (0x0101010101010101u * static_cast<unsigned char>(byte));
+  return (v - 0x0101010101010101u) & ~v & 0x8080808080808080u;
+}
 
 // The word scan reads the lowest byte of a word first.
 static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "CopyUnchanged expects little-endian words");
@@ -50,19 +57,27 @@ static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "CopyUnchanged expects 
 bool IsChanged(char c, unsigned char changed) { return kEscapes.of[static_cast<unsigned char>(c)] & changed; }
 
 // Copies the bytes from p on to out, up to the first one that escaping changes or limit, and
-// returns where it stopped. Those bytes are below 0x40, and every byte of Japanese text (both
-// bytes of a double-byte character, and half-width kana) is 0x40 or more: the scan takes eight
-// bytes at a time and looks up only the bytes below 0x40 among them. A word is copied whole
-// before it is looked at, so out may get a few bytes past the stop, never past limit.
+// returns where it stopped. The scan takes eight bytes at a time. Those bytes are below 0x40, and
+// every byte of Japanese text (both bytes of a double-byte character, and half-width kana) is
+// 0x40 or more, so most words are passed at the first test; the others are searched for the
+// bytes themselves, unless they hold only one byte below 0x40. A word is copied whole before it is looked at,
+// so out may get a few bytes past the stop, never past limit.
 const char* CopyUnchanged(const char* p, const char* limit, char* out, unsigned char changed) {
   for (; limit - p >= 8; p += 8, out += 8) {
     uint64_t word;
     std::memcpy(&word, p, 8);
     std::memcpy(out, &word, 8);
-    for (uint64_t below = BytesBelow0x40(word); below != 0; below &= below - 1) {
+    const uint64_t below = BytesBelow0x40(word);
+    if (below == 0) continue;
+    if ((below & (below - 1)) == 0) {
+      // A single one, such as a line feed, is looked up.
       const char* const at = p + __builtin_ctzll(below) / 8;
       if (IsChanged(*at, changed)) return at;
+      continue;
     }
+    uint64_t found = BytesEqualTo(word, '<') | BytesEqualTo(word, '>');
+    if (changed & kSpace) found |= BytesEqualTo(word, ' ');
+    if (found != 0) return p + __builtin_ctzll(found) / 8;
   }
   for (; p < limit && !IsChanged(*p, changed); ++p, ++out) *out = *p;
   return p;
@@ -202,13 +217,15 @@ int Engine::EscapeUpTo(const char* in, int n, int keepSpaces, char* out, int& i,
     const int limit = n - i > room ? i + room : n;
     const int run = static_cast<int>(CopyUnchanged(in + i, in + limit, out + written, changed) - in);
     if (run == limit && limit < n && !IsChanged(in[limit], changed)) {
-      // The stop falls inside the run: copy it character by character up to there.
-      while (i < n && written <= kEscapeStop) {
-        const int width = i + 1 < n && IsLeadByte(in + i) ? 2 : 1;
-        std::memcpy(out + written, in + i, static_cast<size_t>(width));
-        written += width;
-        i += width;
-      }
+      // The stop falls inside the run, which is copied up to the first character that reaches
+      // it. As for the line reader's pieces, the characters are walked from the nearest byte
+      // before the stop that surely ends one.
+      int length = room;
+      while (length > 0 && !EndsACharacter(in[i + length - 1])) --length;
+      while (length < room) length += i + length + 1 < n && IsLeadByte(in + i + length) ? 2 : 1;
+      std::memcpy(out + written, in + i, static_cast<size_t>(length));
+      written += length;
+      i += length;
       break;
     }
     written += run - i;
