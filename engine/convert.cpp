@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "append.h"
+#include "find.h"
 #include "lines.h"
 
 namespace zephtal {
@@ -62,16 +63,29 @@ int Engine::ReadLine(int offset) {
 }
 
 int Engine::StripCR(char* destination, const char* source, int length) {
-  // A CR is never the second byte of a double-byte character, so every CR byte goes.
+  // A CR is never the second byte of a double-byte character, so every CR byte goes. The text is
+  // copied two words at a time, and a CR in them ends the part that is kept: the next two words
+  // start after the CR. Nothing is written past the bytes of the text read so far.
   int written = 0;
-  const char* end = source + length;
-  for (const char* piece = source; piece < end;) {
-    const char* cr = static_cast<const char*>(std::memchr(piece, '\r', static_cast<size_t>(end - piece)));
-    const char* stop = cr ? cr : end;
-    std::memcpy(destination + written, piece, static_cast<size_t>(stop - piece));
-    written += static_cast<int>(stop - piece);
-    piece = cr ? cr + 1 : end;
+  int read = 0;
+  for (uint64_t first, second; length - read >= 16;) {
+    std::memcpy(&first, source + read, 8);
+    std::memcpy(&second, source + read + 8, 8);
+    std::memcpy(destination + written, &first, 8);
+    std::memcpy(destination + written + 8, &second, 8);
+    const uint64_t crFirst = BytesEqualTo(first, '\r');
+    const uint64_t crSecond = BytesEqualTo(second, '\r');
+    if ((crFirst | crSecond) == 0) {
+      written += 16;
+      read += 16;
+      continue;
+    }
+    const int kept = crFirst ? __builtin_ctzll(crFirst) / 8 : 8 + __builtin_ctzll(crSecond) / 8;
+    written += kept;
+    read += kept + 1;
   }
+  for (; read < length; ++read)
+    if (source[read] != '\r') destination[written++] = source[read];
   if (written == 0 || destination[written - 1] != '\n') destination[written++] = '\n';
   destination[written] = '\0';
   return written;

@@ -44,16 +44,6 @@ constexpr EscapeTable kEscapes;
 // is set, and the shift brings each byte's 0x40 bit to its 0x80 bit.
 uint64_t BytesBelow0x40(uint64_t word) { return ~(word | word << 1) & 0x8080808080808080u; }
 
-// The 0x80 bit of each byte of word that equals byte, and maybe of some bytes after the first one
-// that does: the lowest bit set always marks the first such byte.
-uint64_t BytesEqualTo(uint64_t word, char byte) {
-  const uint64_t v = word ^ (0x0101010101010101u * static_cast<unsigned char>(byte));
-  return (v - 0x0101010101010101u) & ~v & 0x8080808080808080u;
-}
-
-// The word scan reads the lowest byte of a word first.
-static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "CopyUnchanged expects little-endian words");
-
 bool IsChanged(char c, unsigned char changed) { return kEscapes.of[static_cast<unsigned char>(c)] & changed; }
 
 // Copies the bytes from p on to out, up to the first one that escaping changes or limit, and

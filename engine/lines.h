@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "convert.h"
+#include "find.h"
 
 namespace zephtal {
 
@@ -31,8 +32,8 @@ inline int PieceLength(const char* text) {
 // at the limit needs its characters looked at.
 inline int LineLength(const char* text, int rest) {
   const int window = rest < kLineLimit ? rest : kLineLimit;
-  const void* lf = std::memchr(text, '\n', static_cast<size_t>(window));
-  if (lf) return static_cast<int>(static_cast<const char*>(lf) - text) + 1;
+  const char* lf = FindByte(text, window, '\n');
+  if (lf) return static_cast<int>(lf - text) + 1;
   return rest <= kLineLimit ? rest : PieceLength(text);
 }
 
