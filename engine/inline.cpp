@@ -205,7 +205,10 @@ int Engine::EscapeUpTo(const char* in, int n, int keepSpaces, char* out, int& i,
     // second byte. It is copied as it is unless it goes on past the stop.
     const int room = kEscapeStop + 1 - written;
     const int limit = n - i > room ? i + room : n;
-    const int run = static_cast<int>(CopyUnchanged(in + i, in + limit, out + written, changed) - in);
+    // Changed bytes often come in a row, as runs of spaces do: then there is no run to copy.
+    const int run = IsChanged(in[i], changed)
+                        ? i
+                        : static_cast<int>(CopyUnchanged(in + i, in + limit, out + written, changed) - in);
     if (run == limit && limit < n && !IsChanged(in[limit], changed)) {
       // The stop falls inside the run, which is copied up to the first character that reaches
       // it. As for the line reader's pieces, the characters are walked from the nearest byte
