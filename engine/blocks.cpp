@@ -65,7 +65,9 @@ int Engine::AssembleText(const char* text, int length, char* out) {
     const char* line = text + offset;
     const int n = NextLineLength(k, known, line, length - offset);
     offset += n;
-    const int written = WriteLine(MarkupOf(k, line, line[n - 1] == '\n' ? n - 1 : n), line, out + outLen);
+    // A line handed on ends in its line feed.
+    const int length = k < known || line[n - 1] == '\n' ? n - 1 : n;
+    const int written = WriteLine(MarkupOf(k, line, length), line, out + outLen);
     if (k > kLastPageLine || written > kPassLimit - outLen) {
       textWasCut_ = true;
       break;

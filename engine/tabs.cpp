@@ -190,7 +190,7 @@ int Engine::ExpandText(const char* text, int length, char* out, bool crlf) {
     const char* line = text + offset;
     const int n = NextLineLength(k, known, line, length - offset);
     offset += n;
-    const int textLength = line[n - 1] == '\n' ? n - 1 : n;
+    const int textLength = k < known || line[n - 1] == '\n' ? n - 1 : n;  // a line handed on ends in one
     const char* const end = line + textLength;
     if (KeepLineBreaks == 1 && specials.NextTab(line) >= end &&
         (!MayHoldMarker(k, known) || specials.NextMarker(line, end) >= end)) {
