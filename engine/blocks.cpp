@@ -4,11 +4,15 @@
 // become '0' on the way. The page stops after line 10,240, or before the first line that would take
 // it past kPassLimit bytes; the tail is left off when it does not fit either.
 #include <cstring>
+#include <string_view>
 
 #include "append.h"
 #include "convert.h"
+#include "lines.h"
 
 namespace zephtal {
+
+using namespace std::string_view_literals;
 
 namespace {
 
@@ -19,10 +23,10 @@ constexpr int kLongLine = 10211;
 // The letter of no line: what LineClasses holds after the last line.
 constexpr auto kNoClass = static_cast<LineClass>('\0');
 
-constexpr char kHeadOpen[] = "<HTML><HEAD><TITLE>";
-constexpr char kHeadClose[] = "</TITLE></HEAD><BODY>\n";
-constexpr char kTail[] = "</BODY></HTML>\n";
-constexpr int kTitleRoom = kLineLimit - (sizeof kHeadOpen - 1) - (sizeof kHeadClose - 1);
+constexpr std::string_view kHeadOpen = "<HTML><HEAD><TITLE>";
+constexpr std::string_view kHeadClose = "</TITLE></HEAD><BODY>\n";
+constexpr std::string_view kTail = "</BODY></HTML>\n";
+constexpr int kTitleRoom = kLineLimit - static_cast<int>(kHeadOpen.size() + kHeadClose.size());
 
 // The longest start of text, at most limit bytes, that ends between two characters.
 int CharBoundaryAtMost(const char* text, int limit) {
@@ -38,99 +42,122 @@ int CharBoundaryAtMost(const char* text, int limit) {
 }  // namespace
 
 void Engine::AssembleBlocks() {
-  OutBuf[0] = '\0';
-  outLen_ = 0;
-  int k = 0;
-  for (int offset = 0, n; (n = ReadLine(offset)) != 0; offset += n, ++k) {
-    if (LineBuf[lineLen_ - 1] == '\n') LineBuf[--lineLen_] = '\0';
-    AssembleLine(k);
-    if (k > kLastPageLine || !Append(OutBuf, outLen_, kPassLimit, SegBuf, segLen_)) {
-      textWasCut_ = true;
-      break;
-    }
-  }
-  if (!AppendLiteral(OutBuf, outLen_, kPassLimit, kTail)) textWasCut_ = true;
+  knownLines_ = 0;  // TextBuf may have changed since the inline pass wrote it
+  outLen_ = AssembleText(TextBuf, textLen_, OutBuf);
   std::memcpy(TextBuf, OutBuf, static_cast<size_t>(outLen_) + 1);
   textLen_ = outLen_;
 }
 
 void Engine::AssembleLine(int k) {
-  SegBuf[0] = '\0';
-  segLen_ = 0;
-  // lineLen_ no longer counts the line feed that AssembleBlocks has dropped.
-  const int length = lineLen_;
-  if (length >= kLongLine) return WriteSeg("", 0, length, "\n");
-  if (k == 0) return AssembleTitle();
+  segLen_ = WriteLine(MarkupOf(k, LineBuf, lineLen_), LineBuf, SegBuf);
+  SegBuf[segLen_] = '\0';
+}
+
+// Assembles the text of length bytes into out and returns the length of the page. Each line is
+// read where it stands and written straight after the page so far, which has room for far more
+// than one line: a line that passes the limit is simply not counted.
+int Engine::AssembleText(const char* text, int length, char* out) {
+  const int known = knownLines_;
+  knownLines_ = 0;
+  int outLen = 0;
+  int k = 0;
+  for (int offset = 0; offset < length; ++k) {
+    const char* line = text + offset;
+    const int n = NextLineLength(k, known, line, length - offset);
+    offset += n;
+    // A line handed on ends in its line feed.
+    const int length = k < known || line[n - 1] == '\n' ? n - 1 : n;
+    const int written = WriteLine(MarkupOf(k, line, length), line, out + outLen);
+    if (k > kLastPageLine || written > kPassLimit - outLen) {
+      textWasCut_ = true;
+      break;
+    }
+    // The markup holds no "<" that an "R" or "C" follows, and its own "<" and ">" form none
+    // with the line's text.
+    HandOnLine(k, out + outLen, written, MayHoldMarker(k, known));
+    outLen += written;
+  }
+  const int tail = static_cast<int>(kTail.size());
+  if (Append(out, outLen, kPassLimit, kTail.data(), tail))
+    HandOnLine(k, out + outLen - tail, tail, false);
+  else
+    textWasCut_ = true;
+  out[outLen] = '\0';
+  return outLen;
+}
+
+// The markup of line k, whose length bytes (without its line feed) begin at line.
+Engine::LineMarkup Engine::MarkupOf(int k, const char* line, int length) {
+  if (length >= kLongLine) return {""sv, 0, length, "\n"sv};
+  if (k == 0) return TitleMarkup(line, length);
 
   const LineClass before = ClassOrNone(k - 1);
   const LineClass after = ClassOrNone(k + 1);
   switch (ClassOrNone(k)) {
     case LineClass::LineFeedOnly:
-      return WriteSeg("", 0, 0, "\n");
+      return {""sv, 0, 0, "\n"sv};
     case LineClass::Blank:
-      return WriteSeg("", 0, 0, "<BR>\n");
+      return {""sv, 0, 0, "<BR>\n"sv};
     case LineClass::Rule:
-      return WriteSeg("", 0, 0, "<HR>\n");
+      return {""sv, 0, 0, "<HR>\n"sv};
     case LineClass::PreOpen:
-      return WriteSeg("", 0, 0, "<PRE>\n");
+      return {""sv, 0, 0, "<PRE>\n"sv};
     case LineClass::PreClose:
-      return WriteSeg("", 0, 0, "</PRE>\n");
+      return {""sv, 0, 0, "</PRE>\n"sv};
     case LineClass::PreBody:
-      return WriteSeg("", 0, length, "\n");
+      return {""sv, 0, length, "\n"sv};
     case LineClass::Plain:
-      if (after == LineClass::Blank) return WriteSeg("", 0, length, CloseParagraph(k, "<P>\n"));
-      return WriteSeg("", 0, length, after == kNoClass ? "\n" : "<BR>\n");
+      if (after == LineClass::Blank) return {""sv, 0, length, CloseParagraph(k, "<P>\n"sv)};
+      return {""sv, 0, length, after == kNoClass ? "\n"sv : "<BR>\n"sv};
     case LineClass::AlignRight:
     case LineClass::AlignCenter:
-      return AssembleAligned(k);
+      return AlignedMarkup(k, length);
     case LineClass::Indented:
-      return WriteSeg(before == LineClass::Indented ? "<DD>" : "<DL><DD>", 1, length,
-                      after == LineClass::Indented ? "\n" : "</DL>\n");
+      return {before == LineClass::Indented ? "<DD>"sv : "<DL><DD>"sv, 1, length,
+              after == LineClass::Indented ? "\n"sv : "</DL>\n"sv};
     case LineClass::Bullet:
       // The bullet is "・" (two bytes) or the half-width "･" (one).
-      return WriteSeg(before == LineClass::Bullet ? "<LI>" : "<UL><LI>", IsLeadByte(LineBuf) ? 2 : 1, length,
-                      after == LineClass::Bullet ? "\n" : "</UL>\n");
+      return {before == LineClass::Bullet ? "<LI>"sv : "<UL><LI>"sv, length >= 2 && IsLeadByte(line) ? 2 : 1,
+              length, after == LineClass::Bullet ? "\n"sv : "</UL>\n"sv};
     case LineClass::NumberFirst:
-      return WriteSeg("<OL><LI>", NumberItemStart(), length,
-                      after == LineClass::NumberNext ? "\n" : "</OL>\n");
+      return {"<OL><LI>"sv, NumberItemStart(line, length), length,
+              after == LineClass::NumberNext ? "\n"sv : "</OL>\n"sv};
     case LineClass::NumberNext:
-      return WriteSeg("<LI>", NumberItemStart(), length, after == LineClass::NumberNext ? "\n" : "</OL>\n");
+      return {"<LI>"sv, NumberItemStart(line, length), length,
+              after == LineClass::NumberNext ? "\n"sv : "</OL>\n"sv};
     default:
       // Only a line read after the last letter gets here; it leaves nothing on the page.
       textWasCut_ = true;
-      return;
+      return {""sv, 0, 0, ""sv};
   }
 }
 
-LineClass Engine::ClassOrNone(int k) const { return k >= 0 && k <= kPassLimit ? ClassOf(k) : kNoClass; }
-
-void Engine::AssembleTitle() {
-  int length = lineLen_;
+Engine::LineMarkup Engine::TitleMarkup(const char* line, int length) {
   if (length > kTitleRoom) {
     // Shortened so that the head stays one line of at most kLineLimit bytes.
-    length = CharBoundaryAtMost(LineBuf, kTitleRoom);
+    length = CharBoundaryAtMost(line, kTitleRoom);
     textWasCut_ = true;
   }
-  WriteSeg(kHeadOpen, 0, length, kHeadClose);
+  return {kHeadOpen, 0, length, kHeadClose};
 }
 
-void Engine::AssembleAligned(int k) {
+Engine::LineMarkup Engine::AlignedMarkup(int k, int length) {
   const LineClass run = ClassOrNone(k);
   const bool right = run == LineClass::AlignRight;
-  const char* opening = "";
+  std::string_view opening;
   if (ClassOrNone(k - 1) != run) {
     if (RunEndsBeforeBlank(k))
-      opening = right ? "<P ALIGN=\"RIGHT\">" : "<P ALIGN=\"CENTER\">";
+      opening = right ? "<P ALIGN=\"RIGHT\">"sv : "<P ALIGN=\"CENTER\">"sv;
     else
-      opening = right ? "<DIV ALIGN=\"RIGHT\">" : "<DIV ALIGN=\"CENTER\">";
+      opening = right ? "<DIV ALIGN=\"RIGHT\">"sv : "<DIV ALIGN=\"CENTER\">"sv;
   }
   const LineClass after = ClassOrNone(k + 1);
-  const char* closing = after == run                ? "<BR>\n"
-                        : after == LineClass::Blank ? CloseParagraph(k, "</P>\n")
-                                                    : "</DIV>\n";
+  const std::string_view closing = after == run                ? "<BR>\n"sv
+                                   : after == LineClass::Blank ? CloseParagraph(k, "</P>\n"sv)
+                                                               : "</DIV>\n"sv;
   // The "<R" or "<C" marker goes; a line too short to hold one keeps what it has.
-  const int end = lineLen_ >= 2 ? lineLen_ - 2 : lineLen_;
-  WriteSeg(opening, 0, end, closing);
+  const int end = length >= 2 ? length - 2 : length;
+  return {opening, 0, end, closing};
 }
 
 bool Engine::RunEndsBeforeBlank(int first) const {
@@ -140,24 +167,32 @@ bool Engine::RunEndsBeforeBlank(int first) const {
   return ClassOrNone(last + 1) == LineClass::Blank;
 }
 
-const char* Engine::CloseParagraph(int k, const char* closing) {
+std::string_view Engine::CloseParagraph(int k, std::string_view closing) {
   // The closing already ends the paragraph, so the blank line after it gives a bare line feed.
   SetClass(k + 1, LineClass::LineFeedOnly);
   return closing;
 }
 
-int Engine::NumberItemStart() const {
+int Engine::NumberItemStart(const char* line, int length) {
   // "." is below 0x40, so the search never stops inside a double-byte character.
-  const void* dot = std::memchr(LineBuf, '.', static_cast<size_t>(lineLen_));
-  return dot ? static_cast<int>(static_cast<const char*>(dot) - LineBuf) + 1 : 0;
+  const void* dot = std::memchr(line, '.', static_cast<size_t>(length));
+  return dot ? static_cast<int>(static_cast<const char*>(dot) - line) + 1 : 0;
 }
 
-void Engine::WriteSeg(const char* opening, int from, int to, const char* closing) {
+// Writes the line's markup around its bytes from markup.from to markup.to to out and returns the
+// bytes written: never more than a line's output, see kLongLine and kTitleRoom.
+int Engine::WriteLine(const LineMarkup& markup, const char* line, char* out) {
   // A line out of step with its letter may lack the prefix its letter would cut.
-  if (from > to) from = to;
-  Append(SegBuf, segLen_, kSegCapacity, opening, static_cast<int>(std::strlen(opening)));
-  Append(SegBuf, segLen_, kSegCapacity, LineBuf + from, to - from);
-  Append(SegBuf, segLen_, kSegCapacity, closing, static_cast<int>(std::strlen(closing)));
+  const int from = markup.from > markup.to ? markup.to : markup.from;
+  int written = 0;
+  auto put = [&](const char* bytes, size_t n) {
+    std::memcpy(out + written, bytes, n);
+    written += static_cast<int>(n);
+  };
+  if (!markup.opening.empty()) put(markup.opening.data(), markup.opening.size());
+  put(line + from, static_cast<size_t>(markup.to - from));
+  put(markup.closing.data(), markup.closing.size());
+  return written;
 }
 
 }  // namespace zephtal

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "convert.h"
+#include "lines.h"
 
 namespace zephtal {
 
@@ -11,13 +12,37 @@ namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
+// The number of an item that begins with one or two digits and the line's first "."; 0 for
+// any other line (an item "0." can continue no list either). The line holds at least 2 bytes.
+int ItemNumber(const char* line, int n) {
+  if (!IsDigit(line[0])) return 0;
+  if (line[1] == '.') return line[0] - '0';
+  if (n >= 3 && IsDigit(line[1]) && line[2] == '.') return (line[0] - '0') * 10 + (line[1] - '0');
+  return 0;
+}
+
 }  // namespace
 
-void Engine::ClassifyLines() {
+void Engine::ClassifyLines() { ClassifyText(TextBuf, textLen_); }
+
+void Engine::ClassifyLine(int k) { SetClass(k, ClassOfLine(k, LineBuf, lineLen_)); }
+
+// The lines are classified where they stand in the text: copying each into LineBuf first would
+// only cost time.
+void Engine::ClassifyText(const char* text, int length) {
   int k = 0;
-  for (int offset = 0, n; (n = ReadLine(offset)) != 0; offset += n) ClassifyLine(k++);
+  for (int offset = 0; offset < length; ++k) {
+    const int n = LineLength(text + offset, length - offset);
+    if (k < kHandedLines) {
+      lineLengths_[k] = static_cast<uint16_t>(n);
+      lineMarkers_[k] = true;  // not asked for: the text is not escaped yet
+    }
+    SetClass(k, ClassOfLine(k, text + offset, n));
+    offset += n;
+  }
   const int lines = k;
   lineCount_ = lines;
+  knownLines_ = lines < kHandedLines ? lines : kHandedLines;
   // Line 0 is the title whatever it holds; an empty text has no lines and no title.
   if (lines > 0) SetClass(0, LineClass::Title);
   LineClasses[lines] = '\0';
@@ -47,43 +72,37 @@ void Engine::ClassifyLines() {
       SetClass(i, LineClass::Plain);
 }
 
-void Engine::ClassifyLine(int k) {
-  const char* line = LineBuf;
-  const int n = lineLen_;
-  auto set = [&](LineClass c) { SetClass(k, c); };
-
-  if (n == 1) return set(LineClass::Blank);
+// The class of line k, whose n bytes (its line feed included, when it has one) begin at line.
+// Only those n bytes are looked at: the text goes on after them.
+LineClass Engine::ClassOfLine(int k, const char* line, int n) const {
+  if (n == 1) return LineClass::Blank;
 
   if (n == 2 && line[0] == '<' && line[1] == '\n') {
     // "<" lines alternate between opening and closing from line 1 on.
     for (int i = k - 1; i >= 1; --i) {
-      if (ClassOf(i) == LineClass::PreOpen) return set(LineClass::PreClose);
+      if (ClassOf(i) == LineClass::PreOpen) return LineClass::PreClose;
       if (ClassOf(i) == LineClass::PreClose) break;
     }
-    return set(LineClass::PreOpen);
+    return LineClass::PreOpen;
   }
 
   if ((n == 2 && std::memcmp(line, "-\n", 2) == 0) || (n == 3 && std::memcmp(line, "\x81\x7C\n", 3) == 0))
-    return set(LineClass::Rule);
+    return LineClass::Rule;
 
   if (line[0] == ' ') {
     // The last byte (the line feed, or the last byte of a piece) is not looked at.
     int i = 1;
     while (i < n - 1 && line[i] == ' ') ++i;
-    if (i >= n - 1) return set(LineClass::Blank);
-    if (line[1] != ' ') return set(LineClass::Indented);
+    if (i >= n - 1) return LineClass::Blank;
+    if (line[1] != ' ') return LineClass::Indented;
   }
 
   if ((static_cast<unsigned char>(line[0]) == 0x81 && static_cast<unsigned char>(line[1]) == 0x45) ||
       static_cast<unsigned char>(line[0]) == 0xA5)
-    return set(LineClass::Bullet);
+    return LineClass::Bullet;
 
-  // "." is below 0x40, so a plain byte search never finds it inside a double-byte character.
-  const char* dot = static_cast<const char*>(std::memchr(line, '.', static_cast<size_t>(n)));
-  const int p = dot ? static_cast<int>(dot - line) : -1;
-  if ((p == 1 && IsDigit(line[0])) || (p == 2 && IsDigit(line[0]) && IsDigit(line[1]))) {
-    const int v = p == 1 ? line[0] - '0' : (line[0] - '0') * 10 + (line[1] - '0');
-    if (v == 1) return set(LineClass::NumberFirst);
+  if (const int v = ItemNumber(line, n); v != 0) {
+    if (v == 1) return LineClass::NumberFirst;
     if (k >= 2) {
       // Count the items above this one back to the list's first item.
       int c = 1;
@@ -92,17 +111,17 @@ void Engine::ClassifyLine(int k) {
           ++c;
           continue;
         }
-        if (ClassOf(i) == LineClass::NumberFirst && ++c == v) return set(LineClass::NumberNext);
+        if (ClassOf(i) == LineClass::NumberFirst && ++c == v) return LineClass::NumberNext;
         break;
       }
     }
   }
 
   if (n >= 3 && line[n - 3] == '<') {
-    if (line[n - 2] == 'R') return set(LineClass::AlignRight);
-    if (line[n - 2] == 'C') return set(LineClass::AlignCenter);
+    if (line[n - 2] == 'R') return LineClass::AlignRight;
+    if (line[n - 2] == 'C') return LineClass::AlignCenter;
   }
-  set(LineClass::Plain);
+  return LineClass::Plain;
 }
 
 }  // namespace zephtal

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "append.h"
+#include "find.h"
 #include "lines.h"
 
 namespace zephtal {
@@ -24,14 +25,14 @@ void Engine::ConvertText(const char* text) {
     length = kMaxInputBytes;
     textWasCut_ = true;
   }
-  textLen_ = StripCR(TextBuf, text, length);
-  ClassifyLines();
-  ConvertInline();
-  AssembleBlocks();
-  ExpandTabs();
-  // ToCRLF needs a source apart from its destination. ExpandTabs built its result in OutBuf
-  // before it copied it into TextBuf, so OutBuf already holds that copy.
-  textLen_ = ToCRLF(TextBuf, OutBuf, outLen_);
+  // Each pass reads what the pass before it left and writes its result to the other one of
+  // OutBuf and TextBuf, rather than into OutBuf and then copied back; so the text starts in OutBuf
+  // for the page to end in TextBuf. The tab pass ends the lines with CR LF itself, as ToCRLF would.
+  const int stripped = StripCR(OutBuf, text, length);
+  ClassifyText(OutBuf, stripped);
+  const int inlined = InlineText(OutBuf, stripped, TextBuf);
+  outLen_ = AssembleText(TextBuf, inlined, OutBuf);
+  textLen_ = ExpandText(OutBuf, outLen_, TextBuf, true);
 }
 
 void Engine::ClearBuffers() {
@@ -41,6 +42,7 @@ void Engine::ClearBuffers() {
   outLen_ = lineLen_ = workLen_ = segLen_ = 0;
   std::memset(LineClasses, 0, static_cast<size_t>(lineCount_) + 1);
   lineCount_ = 0;
+  knownLines_ = 0;
   textWasCut_ = false;
 }
 
@@ -52,13 +54,6 @@ void Engine::LoadText(const char* text) {
   textLen_ = length;
 }
 
-int Engine::IsLeadByte(const char* p) {
-  const auto lead = static_cast<unsigned char>(p[0]);
-  if (!((lead >= 0x81 && lead <= 0x9F) || (lead >= 0xE0 && lead <= 0xFC))) return 0;
-  const auto trail = static_cast<unsigned char>(p[1]);
-  return trail >= 0x40 && trail <= 0xFC && trail != 0x7F;
-}
-
 int Engine::ReadLine(int offset) {
   const int n = offset < textLen_ ? LineLength(TextBuf + offset, textLen_ - offset) : 0;
   std::memcpy(LineBuf, TextBuf + offset, static_cast<size_t>(n));
@@ -68,16 +63,29 @@ int Engine::ReadLine(int offset) {
 }
 
 int Engine::StripCR(char* destination, const char* source, int length) {
-  // A CR is never the second byte of a double-byte character, so every CR byte goes.
+  // A CR is never the second byte of a double-byte character, so every CR byte goes. The text is
+  // copied two words at a time, and a CR in them ends the part that is kept: the next two words
+  // start after the CR. Nothing is written past the bytes of the text read so far.
   int written = 0;
-  const char* end = source + length;
-  for (const char* piece = source; piece < end;) {
-    const char* cr = static_cast<const char*>(std::memchr(piece, '\r', static_cast<size_t>(end - piece)));
-    const char* stop = cr ? cr : end;
-    std::memcpy(destination + written, piece, static_cast<size_t>(stop - piece));
-    written += static_cast<int>(stop - piece);
-    piece = cr ? cr + 1 : end;
+  int read = 0;
+  for (uint64_t first, second; length - read >= 16;) {
+    std::memcpy(&first, source + read, 8);
+    std::memcpy(&second, source + read + 8, 8);
+    std::memcpy(destination + written, &first, 8);
+    std::memcpy(destination + written + 8, &second, 8);
+    const uint64_t crFirst = BytesEqualTo(first, '\r');
+    const uint64_t crSecond = BytesEqualTo(second, '\r');
+    if ((crFirst | crSecond) == 0) {
+      written += 16;
+      read += 16;
+      continue;
+    }
+    const int kept = crFirst ? __builtin_ctzll(crFirst) / 8 : 8 + __builtin_ctzll(crSecond) / 8;
+    written += kept;
+    read += kept + 1;
   }
+  for (; read < length; ++read)
+    if (source[read] != '\r') destination[written++] = source[read];
   if (written == 0 || destination[written - 1] != '\n') destination[written++] = '\n';
   destination[written] = '\0';
   return written;

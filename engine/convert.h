@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <string_view>
 
 namespace zephtal {
 
@@ -60,7 +62,13 @@ class Engine {
   int TabWidth = 4;
 
   // The steps of a conversion; public so that tests can drive them one at a time.
-  static int IsLeadByte(const char* p);
+  static int IsLeadByte(const char* p) {
+    // Inline: the scans of every pass ask this for many bytes.
+    const auto lead = static_cast<unsigned char>(p[0]);
+    if (!((lead >= 0x81 && lead <= 0x9F) || (lead >= 0xE0 && lead <= 0xFC))) return 0;
+    const auto trail = static_cast<unsigned char>(p[1]);
+    return trail >= 0x40 && trail <= 0xFC && trail != 0x7F;
+  }
   int ReadLine(int offset);
   static int StripCR(char* destination, const char* source, int length);
   static int ToCRLF(char* destination, const char* source, int length);
@@ -90,28 +98,67 @@ class Engine {
   void ClearBuffers();
   void SetClass(int k, LineClass c) { LineClasses[k] = static_cast<char>(c); }
 
+  // Helpers of the classifier.
+  void ClassifyText(const char* text, int length);
+  LineClass ClassOfLine(int k, const char* line, int n) const;
+
   // Helpers of the inline and picture/link pass.
   // A converted segment never grows past one line's worth of bytes.
   static constexpr int kSegmentLimit = kLineLimit;
   // Past this many bytes written, escaping a segment stops; its longest piece, "&nbsp;", still fits.
   static constexpr int kEscapeStop = kSegmentLimit - 6;
-  bool ConvertInlineLine(int k);
-  void LoadRestOfLine(int from);
-  void ConvertSegment(int kind, bool escapeOnly);
-  bool BuildLinkOpening(const char* target, int targetLen);
-  char linkWork_[kSegmentLimit + 1];  // the opening tag, then the whole link
-  int linkLen_ = 0;
+  // The pass and its converters read a line or segment where it stands in the text and write
+  // its converted form to out, returning the bytes written; the public steps run them on WorkBuf
+  // and SegBuf.
+  int InlineText(const char* text, int length, char* out);
+  bool ConvertInlineLine(int k, const char* line, int n, char* out, int& outLen);
+  int ConvertNextSegment(const char* rest, int& n, bool escapeOnly, char* out);
+  static int CutSegment(const char* rest, int n, int& kind);
+  int Escape(const char* in, int n, int keepSpaces, char* out);
+  int EscapeUpTo(const char* in, int n, int keepSpaces, char* out, int& i, int written, bool untilAngle);
+  int ImageTag(const char* candidate, int len, char* out);
+  int PictureTag(const char* name, int nameLen, char* out);
+  int LinkTag(const char* candidate, int len, char* out);
+  static int LinkOpening(const char* target, int targetLen, char* out);
+  char linkWork_[kSegmentLimit + 1];  // a link's text, converted
 
-  // Helpers of the block pass.
-  LineClass ClassOrNone(int k) const;
-  void AssembleTitle();
-  void AssembleAligned(int k);
+  // Helpers of the block pass. A line's markup: the opening, the bytes from..to of the line
+  // (without its line feed) and the closing.
+  struct LineMarkup {
+    std::string_view opening;
+    int from, to;
+    std::string_view closing;
+  };
+  int AssembleText(const char* text, int length, char* out);
+  LineMarkup MarkupOf(int k, const char* line, int length);
+  // The letter of line k; 0, the letter of no line, outside LineClasses.
+  LineClass ClassOrNone(int k) const {
+    return k >= 0 && k <= kPassLimit ? ClassOf(k) : static_cast<LineClass>('\0');
+  }
+  LineMarkup TitleMarkup(const char* line, int length);
+  LineMarkup AlignedMarkup(int k, int length);
   bool RunEndsBeforeBlank(int first) const;
-  const char* CloseParagraph(int k, const char* closing);
-  int NumberItemStart() const;
-  void WriteSeg(const char* opening, int from, int to, const char* closing);
+  std::string_view CloseParagraph(int k, std::string_view closing);
+  static int NumberItemStart(const char* line, int length);
+  static int WriteLine(const LineMarkup& markup, const char* line, char* out);
 
   // Helpers of the tab and line-break pass.
+  int ExpandText(const char* text, int length, char* out, bool crlf);
+
+  // Line ends handed on from each line pass to the next within ConvertText, so that a pass need
+  // not search its text for line feeds: the first knownLines_ lines of the text that the next
+  // pass reads are lineLengths_[0], [1] ... bytes long, as the line reader cuts them. No pass
+  // after the classifier reads more than 10,242 lines. With them goes whether a line may hold a
+  // "<" that an "R" or "C" follows, which only the escaper's markers bring into a page: the tab
+  // pass need not look at the "<" of the other lines.
+  static constexpr int kHandedLines = kLineLimit + 2;
+  uint16_t lineLengths_[kHandedLines];
+  bool lineMarkers_[kHandedLines];
+  int knownLines_ = 0;
+  unsigned markersWritten_ = 0;  // raw markers the escaper has written; only its changes count
+  int NextLineLength(int k, int known, const char* line, int rest) const;
+  bool MayHoldMarker(int k, int known) const { return k >= known || lineMarkers_[k]; }
+  void HandOnLine(int k, const char* line, int n, bool mayHoldMarker);
 
   int textLen_ = 0;    // bytes in TextBuf
   int outLen_ = 0;     // bytes in OutBuf

@@ -3,10 +3,15 @@
 // and link converters. One output line per line; the result replaces TextBuf. Lines past 10,241
 // are dropped, and when the output would pass 204,800 bytes the line that does not fit and all
 // after it are dropped; every cut raises the limit flag.
+// The pass reads each line and segment where it stands in the text and writes each converted
+// segment straight after the output so far; FindTag, EscapeSegment and the tag converters give the
+// same results on WorkBuf and SegBuf.
+#include <cstdint>
 #include <cstring>
 
-#include "append.h"
 #include "convert.h"
+#include "find.h"
+#include "lines.h"
 
 namespace zephtal {
 
@@ -20,145 +25,229 @@ constexpr int kLinkCandidate = 2;   // "<", a text, "<", a target, ">"
 // The title, the 10,240 lines a page can hold, and one more, which the block pass drops.
 constexpr int kLastLine = kLineLimit + 1;
 
-bool ChangedByEscaping(char c, int keepSpaces) { return c == '<' || c == '>' || (c == ' ' && !keepSpaces); }
+// The bytes that escaping changes: "<" and ">" always, a space unless spaces are kept. Every
+// other byte is copied as typed. The three are below 0x40 and so never the second byte of a
+// double-byte character: a scan that only stops at them steps over whole characters.
+constexpr unsigned char kAngle = 1;
+constexpr unsigned char kSpace = 2;
+struct EscapeTable {
+  unsigned char of[256] = {};
+  constexpr EscapeTable() {
+    of[static_cast<unsigned char>('<')] = kAngle;
+    of[static_cast<unsigned char>('>')] = kAngle;
+    of[static_cast<unsigned char>(' ')] = kSpace;
+  }
+};
+constexpr EscapeTable kEscapes;
+
+// The 0x80 bit of each byte of word that is below 0x40: a byte is when neither of its two top bits
+// is set, and the shift brings each byte's 0x40 bit to its 0x80 bit.
+uint64_t BytesBelow0x40(uint64_t word) { return ~(word | word << 1) & 0x8080808080808080u; }
+
+bool IsChanged(char c, unsigned char changed) { return kEscapes.of[static_cast<unsigned char>(c)] & changed; }
+
+// Copies the bytes from p on to out, up to the first one that escaping changes or limit, and
+// returns where it stopped. The scan takes eight bytes at a time. Those bytes are below 0x40, and
+// every byte of Japanese text (both bytes of a double-byte character, and half-width kana) is
+// 0x40 or more, so most words are passed at the first test; the others are searched for the
+// bytes themselves, unless they hold only one byte below 0x40. A word is copied whole before it is looked at,
+// so out may get a few bytes past the stop, never past limit.
+const char* CopyUnchanged(const char* p, const char* limit, char* out, unsigned char changed) {
+  for (; limit - p >= 8; p += 8, out += 8) {
+    uint64_t word;
+    std::memcpy(&word, p, 8);
+    std::memcpy(out, &word, 8);
+    const uint64_t below = BytesBelow0x40(word);
+    if (below == 0) continue;
+    if ((below & (below - 1)) == 0) {
+      // A single one, such as a line feed, is looked up.
+      const char* const at = p + __builtin_ctzll(below) / 8;
+      if (IsChanged(*at, changed)) return at;
+      continue;
+    }
+    uint64_t found = BytesEqualTo(word, '<') | BytesEqualTo(word, '>');
+    if (changed & kSpace) found |= BytesEqualTo(word, ' ');
+    if (found != 0) return p + __builtin_ctzll(found) / 8;
+  }
+  for (; p < limit && !IsChanged(*p, changed); ++p, ++out) *out = *p;
+  return p;
+}
 
 }  // namespace
 
 void Engine::ConvertInline() {
-  outLen_ = 0;
-  OutBuf[0] = '\0';
-  int offset = 0;
-  for (int k = 0;; ++k) {
-    const int n = ReadLine(offset);
-    if (n == 0) break;
-    offset += n;
-    if (!ConvertInlineLine(k)) {
-      textWasCut_ = true;
-      break;
-    }
-    if (k == kLastLine) {
-      if (TextBuf[offset] != '\0') textWasCut_ = true;
-      break;
-    }
-  }
+  knownLines_ = 0;  // TextBuf may have changed since the classifier read it
+  outLen_ = InlineText(TextBuf, textLen_, OutBuf);
   std::memcpy(TextBuf, OutBuf, static_cast<size_t>(outLen_) + 1);
   textLen_ = outLen_;
 }
 
-// Appends the converted line k to OutBuf. When it does not fit, OutBuf keeps only the lines
-// before it, so that the letters still match the lines, and the result is false.
-bool Engine::ConvertInlineLine(int k) {
-  const int lineStart = outLen_;
+// Converts the text of length bytes into out and returns the length of the result.
+int Engine::InlineText(const char* text, int length, char* out) {
+  const int known = knownLines_;
+  knownLines_ = 0;
+  int outLen = 0;
+  for (int k = 0, offset = 0; offset < length; ++k) {
+    const int n = NextLineLength(k, known, text + offset, length - offset);
+    const int lineStart = outLen;
+    const unsigned markersBefore = markersWritten_;
+    if (!ConvertInlineLine(k, text + offset, n, out, outLen)) {
+      textWasCut_ = true;
+      break;
+    }
+    // The escaper's markers are the only "<" it writes that an "R" or "C" follows.
+    HandOnLine(k, out + lineStart, outLen - lineStart, markersWritten_ != markersBefore);
+    offset += n;
+    if (k == kLastLine) {
+      if (offset < length) textWasCut_ = true;
+      break;
+    }
+  }
+  out[outLen] = '\0';
+  return outLen;
+}
+
+// Appends line k, n bytes at line, converted to out. When it does not fit, out keeps only the
+// lines before it, so that the letters still match the lines, and the result is false.
+bool Engine::ConvertInlineLine(int k, const char* line, int n, char* out, int& outLen) {
+  const int lineStart = outLen;
   const bool escapeOnly = ClassOf(k) == LineClass::Title || ClassOf(k) == LineClass::PreBody;
-  for (int p = 0; p < lineLen_;) {
-    LoadRestOfLine(p);
-    const int kind = FindTag();
-    p += workLen_;
-    ConvertSegment(kind, escapeOnly);
-    if (!Append(OutBuf, outLen_, kPassLimit, SegBuf, segLen_)) {
-      outLen_ = lineStart;
-      OutBuf[outLen_] = '\0';
+  for (int p = 0; p < n;) {
+    // Written in place past the end of the output, which has room for far more than a segment.
+    int length = n - p;
+    const int written = ConvertNextSegment(line + p, length, escapeOnly, out + outLen);
+    p += length;
+    if (written > kPassLimit - outLen) {
+      outLen = lineStart;
       return false;
     }
+    outLen += written;
   }
   return true;
 }
 
-// FindTag decides by the bytes up to the first ">" and, when a "<" stands before it, cuts there
-// at the latest; otherwise the whole rest is one segment. So only that much of the rest is
-// copied: copying the whole rest for every segment would make a line of many tags quadratic.
-void Engine::LoadRestOfLine(int from) {
-  const char* rest = LineBuf + from;
-  const auto restLen = static_cast<size_t>(lineLen_ - from);
-  const char* gt = static_cast<const char*>(std::memchr(rest, '>', restLen));
-  size_t len = restLen;
-  if (gt && std::memchr(rest, '<', static_cast<size_t>(gt - rest))) len = static_cast<size_t>(gt - rest) + 1;
-  std::memcpy(WorkBuf, rest, len);
-  WorkBuf[len] = '\0';
-  workLen_ = static_cast<int>(len);
-}
-
-void Engine::ConvertSegment(int kind, bool escapeOnly) {
-  if (escapeOnly || kind == kTextSegment) return EscapeSegment(escapeOnly ? 1 : 0);
-  if (kind == kImageCandidate) return MakeImageTag();
-  MakeLinkTag();
+// Converts the segment that FindTag would cut off the n bytes at rest into out, sets n to its
+// length and returns the bytes written. FindTag only cuts at the first "<" or ">" of the rest or
+// after it, so the bytes before that are escaped at once, and a rest without either, the usual
+// case, is escaped in a single scan.
+int Engine::ConvertNextSegment(const char* rest, int& n, bool escapeOnly, char* out) {
+  const int keepSpaces = escapeOnly ? 1 : 0;
+  int done = 0;
+  int written = rest[0] == '<' ? 0 : EscapeUpTo(rest, n, keepSpaces, out, done, 0, true);
+  if (done < n) {
+    int kind = kTextSegment;
+    n = CutSegment(rest, n, kind);
+    // A candidate begins with the "<" where escaping paused, so nothing of it is written yet.
+    if (kind == kImageCandidate && !escapeOnly) return ImageTag(rest, n, out);
+    if (kind == kLinkCandidate && !escapeOnly) return LinkTag(rest, n, out);
+    if (written <= kEscapeStop) written = EscapeUpTo(rest, n, keepSpaces, out, done, written, false);
+  }
+  if (done < n) textWasCut_ = true;
+  return written;
 }
 
 int Engine::FindTag() {
-  // "<" and ">" are below 0x40 and so never the second byte of a character: plain byte
-  // searches find exactly the single-byte ones.
-  char* const start = WorkBuf;
-  char* const gt = static_cast<char*>(std::memchr(start, '>', static_cast<size_t>(workLen_)));
-  if (!gt) return kTextSegment;
+  int kind = kTextSegment;
+  workLen_ = CutSegment(WorkBuf, workLen_, kind);
+  WorkBuf[workLen_] = '\0';
+  return kind;
+}
+
+// The length of the segment that begins the n bytes at rest, and its kind. The choice depends on
+// the bytes up to the first ">" only. "<" and ">" are below 0x40 and so never the second byte of
+// a character: plain byte searches find exactly the single-byte ones.
+int Engine::CutSegment(const char* rest, int n, int& kind) {
+  kind = kTextSegment;
+  const char* const gt = static_cast<const char*>(std::memchr(rest, '>', static_cast<size_t>(n)));
+  if (!gt) return n;
   int count = 0;
-  char* first = nullptr;
-  char* beforeLast = nullptr;
-  char* last = nullptr;
-  for (char* p = start; (p = static_cast<char*>(std::memchr(p, '<', static_cast<size_t>(gt - p)))); ++p) {
+  const char* first = nullptr;
+  const char* beforeLast = nullptr;
+  const char* last = nullptr;
+  const char* p = FindByte(rest, static_cast<int>(gt - rest), '<');
+  for (; p; p = FindByte(p + 1, static_cast<int>(gt - p - 1), '<')) {
     ++count;
     if (!first) first = p;
     beforeLast = last;
     last = p;
   }
   // A ">" before any "<" makes the rest of the line text.
-  if (count == 0) return kTextSegment;
+  if (count == 0) return n;
   // Only the last two "<" before a ">" can make a link.
-  char* const chosen = count <= 2 ? first : beforeLast;
-  if (chosen != start) {
-    *chosen = '\0';
-    workLen_ = static_cast<int>(chosen - start);
-    return kTextSegment;
-  }
-  gt[1] = '\0';
-  workLen_ = static_cast<int>(gt + 1 - start);
-  return count == 1 ? kImageCandidate : kLinkCandidate;
+  const char* const chosen = count <= 2 ? first : beforeLast;
+  if (chosen != rest) return static_cast<int>(chosen - rest);
+  kind = count == 1 ? kImageCandidate : kLinkCandidate;
+  return static_cast<int>(gt + 1 - rest);
 }
 
 void Engine::EscapeSegment(int keepSpaces) {
-  const char* in = WorkBuf;
-  const int n = workLen_;
-  int written = 0;
-  auto put = [&](const char* text, int len) {
-    std::memcpy(SegBuf + written, text, static_cast<size_t>(len));
-    written += len;
-  };
-  int i = 0;
+  segLen_ = Escape(WorkBuf, workLen_, keepSpaces, SegBuf);
+  SegBuf[segLen_] = '\0';
+}
+
+// Escapes the segment of n bytes at in into out and returns the bytes written. Escaping stops once
+// more than kEscapeStop bytes are written. Whatever follows the segment counts as its end.
+int Engine::Escape(const char* in, int n, int keepSpaces, char* out) {
+  int done = 0;
+  const int written = EscapeUpTo(in, n, keepSpaces, out, done, 0, false);
+  if (done < n) textWasCut_ = true;
+  return written;
+}
+
+// Escapes the segment of n bytes at in from byte i on, where written bytes of its escaped form are
+// already in out, and returns the bytes written in all; i is left after the last byte escaped.
+// With untilAngle it pauses at the first "<" or ">", which it leaves to the caller.
+int Engine::EscapeUpTo(const char* in, int n, int keepSpaces, char* out, int& i, int written,
+                       bool untilAngle) {
+  const unsigned char changed = keepSpaces ? kAngle : kAngle | kSpace;
   while (i < n && written <= kEscapeStop) {
-    int run = i;
-    while (run < n && !ChangedByEscaping(in[run], keepSpaces)) ++run;
-    if (run > i) {
-      // A run holds whole characters: no byte that escaping changes is a second byte.
-      if (written + (run - i) <= kEscapeStop + 1) {
-        put(in + i, run - i);
-        i = run;
-      } else {
-        while (i < run && written <= kEscapeStop) {
-          const int width = IsLeadByte(in + i) ? 2 : 1;
-          put(in + i, width);
-          i += width;
-        }
-      }
-      continue;
+    // A run of unchanged bytes holds whole characters, since no byte that escaping changes is a
+    // second byte. It is copied as it is unless it goes on past the stop.
+    const int room = kEscapeStop + 1 - written;
+    const int limit = n - i > room ? i + room : n;
+    // Changed bytes often come in a row, as runs of spaces do: then there is no run to copy.
+    const int run = IsChanged(in[i], changed)
+                        ? i
+                        : static_cast<int>(CopyUnchanged(in + i, in + limit, out + written, changed) - in);
+    if (run == limit && limit < n && !IsChanged(in[limit], changed)) {
+      // The stop falls inside the run, which is copied up to the first character that reaches
+      // it. As for the line reader's pieces, the characters are walked from the nearest byte
+      // before the stop that surely ends one.
+      int length = room;
+      while (length > 0 && !EndsACharacter(in[i + length - 1])) --length;
+      while (length < room) length += i + length + 1 < n && IsLeadByte(in + i + length) ? 2 : 1;
+      std::memcpy(out + written, in + i, static_cast<size_t>(length));
+      written += length;
+      i += length;
+      break;
     }
+    written += run - i;
+    i = run;
+    if (i == n || written > kEscapeStop) break;
+    if (untilAngle && (in[i] == '<' || in[i] == '>')) break;
     const char c = in[i++];
     if (c == '<') {
       // "<R" and "<C" at the end of a segment are the alignment marker the block pass strips.
-      const bool marker = (in[i] == 'R' || in[i] == 'C') && (i + 1 == n || in[i + 1] == '\n');
-      if (marker)
-        put("<", 1);
-      else
-        put("&lt;", 4);
+      const bool marker = i < n && (in[i] == 'R' || in[i] == 'C') && (i + 1 == n || in[i + 1] == '\n');
+      if (marker) {
+        out[written++] = '<';
+        ++markersWritten_;
+      } else {
+        std::memcpy(out + written, "&lt;", 4);
+        written += 4;
+      }
     } else if (c == '>') {
-      put("&gt;", 4);
-    } else if (written > 0 && SegBuf[written - 1] == ' ') {
-      put("&nbsp;", 6);  // a run of spaces alternates, so that a browser keeps them all
+      std::memcpy(out + written, "&gt;", 4);
+      written += 4;
+    } else if (written > 0 && out[written - 1] == ' ') {
+      // A run of spaces alternates, so that a browser keeps them all.
+      std::memcpy(out + written, "&nbsp;", 6);
+      written += 6;
     } else {
-      put(" ", 1);
+      out[written++] = ' ';
     }
   }
-  if (i < n) textWasCut_ = true;
-  SegBuf[written] = '\0';
-  segLen_ = written;
+  return written;
 }
 
 }  // namespace zephtal

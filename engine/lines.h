@@ -1,9 +1,11 @@
-// Where a line of TextBuf ends, as the line reader cuts it, found without copying the line.
+// Where a line of TextBuf ends, as the line reader cuts it, found without copying the line, and the
+// line ends that one pass hands on to the next.
 #pragma once
 
 #include <cstring>
 
 #include "convert.h"
+#include "find.h"
 
 namespace zephtal {
 
@@ -30,9 +32,26 @@ inline int PieceLength(const char* text) {
 // at the limit needs its characters looked at.
 inline int LineLength(const char* text, int rest) {
   const int window = rest < kLineLimit ? rest : kLineLimit;
-  const void* lf = std::memchr(text, '\n', static_cast<size_t>(window));
-  if (lf) return static_cast<int>(static_cast<const char*>(lf) - text) + 1;
+  const char* lf = FindByte(text, window, '\n');
+  if (lf) return static_cast<int>(lf - text) + 1;
   return rest <= kLineLimit ? rest : PieceLength(text);
+}
+
+// Line k of a text that a pass reads, rest bytes from line to the terminator: known of its lines
+// are known from the pass that wrote the text.
+inline int Engine::NextLineLength(int k, int known, const char* line, int rest) const {
+  return k < known ? lineLengths_[k] : LineLength(line, rest);
+}
+
+// Hands on the length of line k, n bytes at line, that a pass has written, while every line it
+// wrote so far is a line as the line reader cuts it: it ends in its only line feed and fits the
+// limit. The passes put a line feed only at the end of a line.
+inline void Engine::HandOnLine(int k, const char* line, int n, bool mayHoldMarker) {
+  if (k == knownLines_ && k < kHandedLines && n > 0 && n <= kLineLimit && line[n - 1] == '\n') {
+    lineLengths_[k] = static_cast<uint16_t>(n);
+    lineMarkers_[k] = mayHoldMarker;
+    ++knownLines_;
+  }
 }
 
 }  // namespace zephtal

@@ -6,7 +6,6 @@
 // largest one, and then replaces TextBuf. Only a text no conversion can produce is cut.
 #include <cstring>
 
-#include "append.h"
 #include "convert.h"
 #include "lines.h"
 
@@ -15,12 +14,16 @@ namespace zephtal {
 namespace {
 
 constexpr int kMaxTabColumns = 16;
+// Room for 64 tabs at the largest width: a run of tabs is written from here a block at a time,
+// so that a long run costs writes only.
+constexpr int kTabBlock = 64 * kMaxTabText;
 
 // The text that stands for every tab, wherever it stands: a space first, then "&nbsp;" and a
 // space in turn, so that no two plain spaces meet and the browser keeps every column.
 struct TabText {
-  char text[kMaxTabText + 1];
-  int length = 0;
+  char text[kTabBlock];  // the tab text, repeated
+  int length = 0;        // of one tab's text
+  int perBlock = 0;      // tabs in text
   bool used = false;
 
   explicit TabText(int width) {
@@ -30,64 +33,67 @@ struct TabText {
       std::memcpy(text + length, space ? " " : "&nbsp;", static_cast<size_t>(n));
       length += n;
     }
-    text[length] = '\0';
+    if (length == 0) return;  // a width below 1: tabs vanish
+    perBlock = kTabBlock / length;
+    for (int done = 1; done < perBlock;) {
+      const int more = done < perBlock - done ? done : perBlock - done;
+      std::memcpy(text + done * length, text, static_cast<size_t>(more * length));
+      done += more;
+    }
   }
 };
 
 bool IsMarkerLetter(char c) { return c == 'R' || c == 'C'; }
 
-// memchr, after a look at the first few bytes: "<" and tabs often come in runs, and there one
-// call per byte would cost more than the bytes.
 const char* Find(const char* from, const char* end, char byte) {
-  for (const char* near = end - from > 8 ? from + 8 : end; from < near; ++from)
-    if (*from == byte) return from;
   const void* hit = std::memchr(from, byte, static_cast<size_t>(end - from));
   return hit ? static_cast<const char*>(hit) : end;
 }
 
-// The pass's output in OutBuf. It always keeps room for the CR that ToCRLF puts before each line
-// feed, so that the final text fits the result buffer as well.
+// The pass's output. It always keeps room for the CR that will stand before each line feed, either
+// written with it (when the pass ends the lines with CR LF itself) or owed to the CR LF step that
+// follows, so that the final text fits the result buffer as well.
 class Output {
  public:
-  Output(char* buffer, int& length) : buffer_(buffer), length_(length) {
-    length_ = 0;
-    buffer_[0] = '\0';
-  }
+  Output(char* buffer, bool crlf) : buffer_(buffer), crlf_(crlf) {}
+
+  int Length() const { return length_; }
 
   struct Mark {
-    int length, lineEnds;
+    int length, limit;
   };
-  Mark Here() const { return {length_, lineEnds_}; }
+  Mark Here() const { return {length_, limit_}; }
   void Restore(Mark mark) {
     length_ = mark.length;
-    lineEnds_ = mark.lineEnds;
-    buffer_[length_] = '\0';
+    limit_ = mark.limit;
   }
 
   bool Put(const char* bytes, int n) {
-    return Append(buffer_, length_, kResultCapacity - lineEnds_, bytes, n);
+    if (n > limit_ - length_) return false;
+    std::memcpy(buffer_ + length_, bytes, static_cast<size_t>(n));
+    length_ += n;
+    return true;
   }
 
-  // times copies of bytes, the copies made by doubling what is already written.
-  bool PutRepeated(const char* bytes, int n, int times) {
-    const int total = n * times;  // at most kMaxTabText times a line's length
-    if (total > kResultCapacity - lineEnds_ - length_) return false;
-    char* start = buffer_ + length_;
-    if (total > 0) std::memcpy(start, bytes, static_cast<size_t>(n));
-    for (int done = n; done < total;) {
-      const int chunk = done < total - done ? done : total - done;
-      std::memcpy(start + done, start, static_cast<size_t>(chunk));
-      done += chunk;
+  bool PutTabs(const TabText& tab, int times) {
+    if (tab.length == 0) return true;
+    if (times > (limit_ - length_) / tab.length) return false;
+    for (int left = times; left > 0; left -= tab.perBlock) {
+      const int n = (left < tab.perBlock ? left : tab.perBlock) * tab.length;
+      std::memcpy(buffer_ + length_, tab.text, static_cast<size_t>(n));
+      length_ += n;
     }
-    length_ += total;
-    buffer_[length_] = '\0';
     return true;
   }
 
   bool PutLineEnd() {
-    if (length_ + lineEnds_ + 2 > kResultCapacity) return false;
-    ++lineEnds_;
-    return Put("\n", 1);
+    if (2 > limit_ - length_) return false;
+    if (crlf_)
+      buffer_[length_++] = '\r';
+    else
+      --limit_;  // the CR to come
+    buffer_[length_++] = '\n';
+    return true;
   }
 
   // Joined lines can bring a "<" at the end of one line next to an "R" or "C" that begins the next.
@@ -101,53 +107,61 @@ class Output {
 
  private:
   char* buffer_;
-  int& length_;
-  int lineEnds_ = 0;
+  bool crlf_;
+  int length_ = 0;
+  int limit_ = kResultCapacity;
 };
 
 // The next tab and the next "<" in the whole text. Each search runs on past the line it was made
-// for, and its answer serves every line up to the byte found: lines without either cost nothing.
+// for, and its answer serves every line up to the byte found: lines without either are copied as
+// they are.
 class Specials {
  public:
-  explicit Specials(const char* textEnd) : textEnd_(textEnd) {}
-  const char* NextTab(const char* from, const char* end) { return Next(tab_, from, end, '\t'); }
-  const char* NextLess(const char* from, const char* end) { return Next(less_, from, end, '<'); }
+  Specials(const char* text, const char* textEnd) : textEnd_(textEnd), tab_(Find(text, textEnd, '\t')) {}
+
+  // The first tab from "from" on, or the end of the text.
+  const char* NextTab(const char* from) {
+    if (tab_ < from) tab_ = Find(from, textEnd_, '\t');
+    return tab_;
+  }
+
+  // The first "<" from "from" on, before end, that an "R" or "C" follows; else some byte from end
+  // on. Only one that stands before the end of its line is a marker that escaping changes.
+  const char* NextMarker(const char* from, const char* end) {
+    if (!marker_ || marker_ < from) marker_ = Find(from, textEnd_, '<');
+    while (marker_ < end && !(marker_ + 1 < textEnd_ && IsMarkerLetter(marker_[1])))
+      marker_ = Find(marker_ + 1, textEnd_, '<');
+    return marker_;
+  }
 
  private:
-  const char* Next(const char*& found, const char* from, const char* end, char byte) {
-    if (!found || found < from) found = Find(from, textEnd_, byte);
-    return found < end ? found : end;
-  }
   const char* textEnd_;
-  const char* tab_ = nullptr;
-  const char* less_ = nullptr;
+  const char* tab_;
+  const char* marker_ = nullptr;  // none looked for yet
 };
+
+const char* Earlier(const char* a, const char* b) { return a < b ? a : b; }
 
 // Writes a line's text, without its line feed. Only tabs (when tab is given) and a "<" before "R"
 // or "C" change; everything between them is copied as one run.
 bool PutLineText(Output& out, const char* line, int length, Specials& specials, TabText* tab) {
-  const char* end = line + length;
-  const char* nextTab = tab ? specials.NextTab(line, end) : end;
-  const char* nextLess = specials.NextLess(line, end);
-  const char* run = line;
-  for (;;) {
-    const char* stop = nextTab < nextLess ? nextTab : nextLess;
-    if (stop == end) return out.Put(run, static_cast<int>(end - run));
-    if (stop == nextLess) {
-      while (stop + 1 < end && stop[1] == '<') ++stop;  // of a run of "<", only the last can be escaped
-      nextLess = specials.NextLess(stop + 1, end);
-      if (stop + 1 == end || !IsMarkerLetter(stop[1])) continue;  // an ordinary "<" stays in the run
-      if (!out.Put(run, static_cast<int>(stop - run)) || !out.Put("&lt;", 4)) return false;
+  const char* const end = line + length;
+  for (const char* run = line;;) {
+    const char* const nextTab = tab ? Earlier(specials.NextTab(run), end) : end;
+    const char* const marker = Earlier(specials.NextMarker(run, end), end);
+    const char* const stop = Earlier(nextTab, marker);
+    if (!out.Put(run, static_cast<int>(stop - run))) return false;
+    if (stop == end) return true;
+    if (stop == marker) {
+      // The letter after a "<" that ends the line begins the next one.
+      if (!(stop + 1 == end ? out.Put("<", 1) : out.Put("&lt;", 4))) return false;
       run = stop + 1;
     } else {
       const char* after = stop + 1;
       while (after < end && *after == '\t') ++after;
-      if (!out.Put(run, static_cast<int>(stop - run)) ||
-          !out.PutRepeated(tab->text, tab->length, static_cast<int>(after - stop)))
-        return false;
+      if (!out.PutTabs(*tab, static_cast<int>(after - stop))) return false;
       tab->used = true;
       run = after;
-      nextTab = specials.NextTab(after, end);
     }
   }
 }
@@ -155,37 +169,61 @@ bool PutLineText(Output& out, const char* line, int length, Specials& specials, 
 }  // namespace
 
 void Engine::ExpandTabs() {
+  knownLines_ = 0;  // TextBuf may have changed since the block pass wrote it
+  outLen_ = ExpandText(TextBuf, textLen_, OutBuf, false);
+  std::memcpy(TextBuf, OutBuf, static_cast<size_t>(outLen_) + 1);
+  textLen_ = outLen_;
+}
+
+// Expands the page of length bytes at text into out and returns the length of the result. With
+// crlf the lines end in CR LF, as the CR LF step would leave them: each line feed the pass writes
+// is its own, since a line's text holds none.
+int Engine::ExpandText(const char* text, int length, char* out, bool crlf) {
   TabText tab(TabWidth);
-  Output out(OutBuf, outLen_);
-  Specials specials(TextBuf + textLen_);
+  Output page(out, crlf);
+  Specials specials(text, text + length);
+  const int known = knownLines_;
+  knownLines_ = 0;
 
   int k = 0;
-  for (int offset = 0; offset < textLen_; ++k) {
-    const char* line = TextBuf + offset;
-    const int n = LineLength(line, textLen_ - offset);
+  for (int offset = 0; offset < length; ++k) {
+    const char* line = text + offset;
+    const int n = NextLineLength(k, known, line, length - offset);
     offset += n;
-    const int length = line[n - 1] == '\n' ? n - 1 : n;
+    const int textLength = k < known || line[n - 1] == '\n' ? n - 1 : n;  // a line handed on ends in one
+    const char* const end = line + textLength;
+    if (KeepLineBreaks == 1 && specials.NextTab(line) >= end &&
+        (!MayHoldMarker(k, known) || specials.NextMarker(line, end) >= end)) {
+      // The usual line: nothing in it changes, and with line breaks kept it ends in one whatever
+      // its letter.
+      const Output::Mark lineStart = page.Here();
+      if (!page.Put(line, textLength) || !page.PutLineEnd()) {
+        page.Restore(lineStart);
+        textWasCut_ = true;
+        break;
+      }
+      continue;
+    }
     const bool preformatted = k <= kPassLimit && ClassOf(k) == LineClass::PreBody;
     const bool lineEnd = preformatted || KeepLineBreaks == 1;
 
-    if (length > 0 && !out.EscapeMarkerBefore(line[0])) {
+    if (textLength > 0 && !page.EscapeMarkerBefore(line[0])) {
       textWasCut_ = true;
       break;
     }
-    const Output::Mark lineStart = out.Here();
-    if (!PutLineText(out, line, length, specials, preformatted ? nullptr : &tab) ||
-        (lineEnd && !out.PutLineEnd())) {
+    const Output::Mark lineStart = page.Here();
+    if (!PutLineText(page, line, textLength, specials, preformatted ? nullptr : &tab) ||
+        (lineEnd && !page.PutLineEnd())) {
       // Only a text that no conversion produces gets here: keep the lines that fitted.
-      out.Restore(lineStart);
+      page.Restore(lineStart);
       textWasCut_ = true;
       break;
     }
   }
   // A width above the largest is lowered for good once a tab has been expanded with it.
   if (tab.used && TabWidth > kMaxTabColumns) TabWidth = kMaxTabColumns;
-
-  std::memcpy(TextBuf, OutBuf, static_cast<size_t>(outLen_) + 1);
-  textLen_ = outLen_;
+  out[page.Length()] = '\0';
+  return page.Length();
 }
 
 }  // namespace zephtal

@@ -2,12 +2,18 @@
 // does not qualify is escaped as text; one above its size limit vanishes and raises the limit
 // flag. A double quote in a picture name or link target is written as "&quot;", so the text of
 // a document can never add an attribute to the page.
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <string_view>
 
 #include "append.h"
 #include "convert.h"
+#include "find.h"
 
 namespace zephtal {
+
+using namespace std::string_view_literals;
 
 namespace {
 
@@ -19,23 +25,30 @@ enum class LinkKind { Tel, Mail, Web };
 
 char FoldToUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
-bool EndsWithFolded(const char* text, int len, const char* suffix) {
-  const int n = static_cast<int>(std::strlen(suffix));
+bool EndsWithFolded(const char* text, int len, std::string_view suffix) {
+  const int n = static_cast<int>(suffix.size());
   if (len < n) return false;
   for (int i = 0; i < n; ++i)
     if (FoldToUpper(text[len - n + i]) != suffix[i]) return false;
   return true;
 }
 
-bool HasPictureSuffix(const char* candidate, int len) {
-  return EndsWithFolded(candidate, len, ".GIF>") || EndsWithFolded(candidate, len, ".JPG>") ||
-         EndsWithFolded(candidate, len, ".JPEG>");
+bool HasPictureSuffix(const char* name, int len) {
+  return EndsWithFolded(name, len, ".GIF"sv) || EndsWithFolded(name, len, ".JPG"sv) ||
+         EndsWithFolded(name, len, ".JPEG"sv);
 }
 
-// Every position is tested, not only the starts of characters.
+// Every position is tested, not only the starts of characters. The byte after the text, a ">" or
+// "<", is never the second byte of a character. A lead byte is above 0x80, and the
+// names and targets of real pages are ASCII: eight bytes without their top bit set go at once.
 bool HoldsDoubleByte(const char* text, int len) {
-  for (int i = 0; i < len; ++i)
-    if (Engine::IsLeadByte(text + i)) return true;
+  int i = 0;
+  for (uint64_t word; len - i >= 8; i += 8) {
+    std::memcpy(&word, text + i, 8);
+    if (word & 0x8080808080808080u) break;
+  }
+  for (; i < len; ++i)
+    if (static_cast<unsigned char>(text[i]) > 0x80 && Engine::IsLeadByte(text + i)) return true;
   return false;
 }
 
@@ -48,7 +61,7 @@ bool IsAccessKey(char c) { return (c >= '0' && c <= '9') || c == '-' || c == '#'
 bool AppendAttributeText(char* buf, int& len, int capacity, const char* src, int n) {
   const char* end = src + n;
   for (const char* p = src; p < end;) {
-    const char* quote = static_cast<const char*>(std::memchr(p, '"', static_cast<size_t>(end - p)));
+    const char* quote = FindByte(p, static_cast<int>(end - p), '"');
     const char* stop = quote ? quote : end;
     if (!Append(buf, len, capacity, p, static_cast<int>(stop - p))) return false;
     if (quote && !AppendLiteral(buf, len, capacity, "&quot;")) return false;
@@ -60,87 +73,102 @@ bool AppendAttributeText(char* buf, int& len, int capacity, const char* src, int
 }  // namespace
 
 void Engine::MakeImageTag() {
-  const int len = workLen_;
-  segLen_ = 0;
-  SegBuf[0] = '\0';
-  if (len > kLongestImageCandidate) {
-    textWasCut_ = true;
-    return;
-  }
-  if (!HasPictureSuffix(WorkBuf, len) || HoldsDoubleByte(WorkBuf + 1, len - 1)) return EscapeSegment(0);
-  const bool fits = AppendLiteral(SegBuf, segLen_, kSegmentLimit, "<IMG SRC=\"") &&
-                    AppendAttributeText(SegBuf, segLen_, kSegmentLimit, WorkBuf + 1, len - 2) &&
-                    AppendLiteral(SegBuf, segLen_, kSegmentLimit, "\">");
-  // Only a name full of quotes can outgrow the segment; it stays text.
-  if (!fits) EscapeSegment(0);
+  segLen_ = ImageTag(WorkBuf, workLen_, SegBuf);
+  SegBuf[segLen_] = '\0';
 }
 
 void Engine::MakeLinkTag() {
-  const int len = workLen_;
-  segLen_ = 0;
-  SegBuf[0] = '\0';
-  if (len > kLongestLinkCandidate) {
-    textWasCut_ = true;
-    return;
-  }
-  // The candidate holds exactly one more "<", and "<" is never the second byte of a character.
-  const char* second = static_cast<const char*>(std::memchr(WorkBuf + 1, '<', static_cast<size_t>(len - 1)));
-  const int s = static_cast<int>(second - WorkBuf);
-  if (s == 1 || len - s < 3) return EscapeSegment(0);
-  if (!BuildLinkOpening(WorkBuf + s + 1, len - s - 2)) return EscapeSegment(0);
-
-  // The link text is converted as a candidate of its own: a picture name becomes a picture.
-  const char targetStart = WorkBuf[s + 1];
-  WorkBuf[s] = '>';
-  WorkBuf[s + 1] = '\0';
-  workLen_ = s + 1;
-  MakeImageTag();
-  // Escaped text comes back between "&lt;" and "&gt;". When escaping stopped early the
-  // result is too long for the link anyway, and the candidate is escaped whole below.
-  const bool escaped = SegBuf[0] == '&';
-  const char* text = escaped ? SegBuf + 4 : SegBuf;
-  const int textLen = escaped ? segLen_ - 8 : segLen_;
-  if (!Append(linkWork_, linkLen_, kSegmentLimit, text, textLen) ||
-      !AppendLiteral(linkWork_, linkLen_, kSegmentLimit, "</A>")) {
-    WorkBuf[s] = '<';
-    WorkBuf[s + 1] = targetStart;
-    workLen_ = len;
-    return EscapeSegment(0);
-  }
-  std::memcpy(SegBuf, linkWork_, static_cast<size_t>(linkLen_) + 1);
-  segLen_ = linkLen_;
+  segLen_ = LinkTag(WorkBuf, workLen_, SegBuf);
+  SegBuf[segLen_] = '\0';
 }
 
-// Builds "<A HREF=...>" for the target in linkWork_; false when the target is no link or the
-// tag would not fit in a segment.
-bool Engine::BuildLinkOpening(const char* target, int targetLen) {
-  LinkKind kind = LinkKind::Tel;
-  for (int i = 0; i < targetLen; ++i) {
-    if (IsLeadByte(target + i)) return false;
-    if (target[i] == '@')
-      kind = LinkKind::Mail;
-    else if (!IsTelByte(target[i]) && kind == LinkKind::Tel)
-      kind = LinkKind::Web;
+// Converts the image candidate of len bytes at candidate into out and returns the bytes written.
+int Engine::ImageTag(const char* candidate, int len, char* out) {
+  if (len > kLongestImageCandidate) {
+    textWasCut_ = true;
+    return 0;
   }
-  if (kind == LinkKind::Web && !std::memchr(target, '.', static_cast<size_t>(targetLen))) return false;
+  const int written = PictureTag(candidate + 1, len - 2, out);
+  return written >= 0 ? written : Escape(candidate, len, 0, out);
+}
+
+// Writes the picture element for the name of an image candidate (the candidate without its "<"
+// and ">") to out and returns its length; -1 when the name is no picture's name or the element
+// would not fit in a segment.
+int Engine::PictureTag(const char* name, int nameLen, char* out) {
+  if (!HasPictureSuffix(name, nameLen) || HoldsDoubleByte(name, nameLen)) return -1;
+  int written = 0;
+  const bool fits = AppendLiteral(out, written, kSegmentLimit, "<IMG SRC=\"") &&
+                    AppendAttributeText(out, written, kSegmentLimit, name, nameLen) &&
+                    AppendLiteral(out, written, kSegmentLimit, "\">");
+  // Only a name full of quotes can outgrow the segment; it stays text.
+  return fits ? written : -1;
+}
+
+// Converts the link candidate of len bytes at candidate into out and returns the bytes written.
+int Engine::LinkTag(const char* candidate, int len, char* out) {
+  if (len > kLongestLinkCandidate) {
+    textWasCut_ = true;
+    return 0;
+  }
+  // The candidate holds exactly one more "<", and "<" is never the second byte of a character.
+  const char* second = FindByte(candidate + 1, len - 1, '<');
+  const int s = static_cast<int>(second - candidate);
+  if (s == 1 || len - s < 3) return Escape(candidate, len, 0, out);
+  int written = LinkOpening(candidate + s + 1, len - s - 2, out);
+  if (written < 0) return Escape(candidate, len, 0, out);
+
+  // The link text is what "<" text ">" gives as a candidate of its own, without the brackets
+  // that escaping would put around text: a picture name gives a picture, other text is escaped.
+  // When escaping stops early the link is too long anyway, and the candidate is escaped whole.
+  const char* text = candidate + 1;
+  const int textLen = s - 1;
+  const char* converted = linkWork_;
+  int convertedLen = PictureTag(text, textLen, linkWork_);
+  if (convertedLen < 0 && !FindByte(text, textLen, ' ')) {
+    // Without a space it holds no byte that escaping changes (it has no "<" or ">"), and it is
+    // far below the escaper's stop: it stays as it is.
+    converted = text;
+    convertedLen = textLen;
+  } else if (convertedLen < 0) {
+    convertedLen = Escape(text, textLen, 0, linkWork_);
+  }
+  if (!Append(out, written, kSegmentLimit, converted, convertedLen) ||
+      !AppendLiteral(out, written, kSegmentLimit, "</A>"))
+    return Escape(candidate, len, 0, out);
+  return written;
+}
+
+// Writes "<A HREF=...>" for the target to out and returns its length; -1 when the target is no
+// link or the tag would not fit in a segment.
+int Engine::LinkOpening(const char* target, int targetLen, char* out) {
+  if (HoldsDoubleByte(target, targetLen)) return -1;
+  // Any "@" makes a mail link; telephone bytes alone a telephone link; anything else a web link,
+  // which needs a ".".
+  const char* const end = target + targetLen;
+  const LinkKind kind = FindByte(target, targetLen, '@')      ? LinkKind::Mail
+                        : std::all_of(target, end, IsTelByte) ? LinkKind::Tel
+                                                              : LinkKind::Web;
+  if (kind == LinkKind::Web && !FindByte(target, targetLen, '.')) return -1;
 
   // "1:" before a target makes key 1 the link's access key, whatever the target is.
   const bool hasKey = targetLen >= 2 && IsAccessKey(target[0]) && target[1] == ':';
   const char* href = hasKey ? target + 2 : target;
   const int hrefLen = hasKey ? targetLen - 2 : targetLen;
-  const char* scheme = kind == LinkKind::Tel ? "tel:" : kind == LinkKind::Mail ? "mailto:" : "";
+  const std::string_view scheme = kind == LinkKind::Tel    ? "tel:"sv
+                                  : kind == LinkKind::Mail ? "mailto:"sv
+                                                           : ""sv;
   const char key[] = {'"', target[0], '"'};
 
-  linkLen_ = 0;
-  linkWork_[0] = '\0';
-  char* const buf = linkWork_;
+  int len = 0;
   const int cap = kSegmentLimit;
-  return AppendLiteral(buf, linkLen_, cap, "<A HREF=\"") &&
-         Append(buf, linkLen_, cap, scheme, static_cast<int>(std::strlen(scheme))) &&
-         AppendAttributeText(buf, linkLen_, cap, href, hrefLen) && AppendLiteral(buf, linkLen_, cap, "\"") &&
-         (!hasKey ||
-          (AppendLiteral(buf, linkLen_, cap, " accesskey=") && Append(buf, linkLen_, cap, key, 3))) &&
-         AppendLiteral(buf, linkLen_, cap, ">");
+  const bool fits =
+      AppendLiteral(out, len, cap, "<A HREF=\"") &&
+      Append(out, len, cap, scheme.data(), static_cast<int>(scheme.size())) &&
+      AppendAttributeText(out, len, cap, href, hrefLen) && AppendLiteral(out, len, cap, "\"") &&
+      (!hasKey || (AppendLiteral(out, len, cap, " accesskey=") && Append(out, len, cap, key, 3))) &&
+      AppendLiteral(out, len, cap, ">");
+  return fits ? len : -1;
 }
 
 }  // namespace zephtal
