@@ -67,19 +67,20 @@ int Engine::AssembleText(const char* text, int length, char* out) {
     offset += n;
     // A line handed on ends in its line feed.
     const int length = k < known || line[n - 1] == '\n' ? n - 1 : n;
-    const int written = WriteLine(MarkupOf(k, line, length), line, out + outLen);
+    const LineMarkup markup = MarkupOf(k, line, length);
+    const int written = WriteLine(markup, line, out + outLen);
     if (k > kLastPageLine || written > kPassLimit - outLen) {
       textWasCut_ = true;
       break;
     }
     // The markup holds no "<" that an "R" or "C" follows, and its own "<" and ">" form none
     // with the line's text.
-    HandOnLine(k, out + outLen, written, MayHoldMarker(k, known));
+    HandOnLine(k, written, !markup.closing.empty() && markup.closing.back() == '\n', MayHoldMarker(k, known));
     outLen += written;
   }
   const int tail = static_cast<int>(kTail.size());
   if (Append(out, outLen, kPassLimit, kTail.data(), tail))
-    HandOnLine(k, out + outLen - tail, tail, false);
+    HandOnLine(k, tail, true, false);
   else
     textWasCut_ = true;
   out[outLen] = '\0';

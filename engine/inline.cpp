@@ -96,7 +96,8 @@ int Engine::InlineText(const char* text, int length, char* out) {
       break;
     }
     // The escaper's markers are the only "<" it writes that an "R" or "C" follows.
-    HandOnLine(k, out + lineStart, outLen - lineStart, markersWritten_ != markersBefore);
+    HandOnLine(k, outLen - lineStart, outLen > lineStart && out[outLen - 1] == '\n',
+               markersWritten_ != markersBefore);
     offset += n;
     if (k == kLastLine) {
       if (offset < length) textWasCut_ = true;
