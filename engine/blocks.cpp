@@ -187,7 +187,7 @@ int Engine::WriteLine(const LineMarkup& markup, const char* line, char* out) {
   const int from = markup.from > markup.to ? markup.to : markup.from;
   int written = 0;
   auto put = [&](const char* bytes, size_t n) {
-    std::memcpy(out + written, bytes, n);
+    CopyBytes(out + written, bytes, static_cast<int>(n));
     written += static_cast<int>(n);
   };
   if (!markup.opening.empty()) put(markup.opening.data(), markup.opening.size());
