@@ -9,6 +9,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "convert.h"
 #include "find.h"
 #include "lines.h"
@@ -53,6 +57,21 @@ bool IsChanged(char c, unsigned char changed) { return kEscapes.of[static_cast<u
 // bytes themselves, unless they hold only one byte below 0x40. A word is copied whole before it is looked at,
 // so out may get a few bytes past the stop, never past limit.
 const char* CopyUnchanged(const char* p, const char* limit, char* out, unsigned char changed) {
+#if defined(__SSE2__)
+  // Sixteen bytes at a time are compared with each byte that escaping changes (with spaces kept,
+  // "<" stands in for the space). The word scan below takes the rest.
+  const __m128i less = _mm_set1_epi8('<');
+  const __m128i greater = _mm_set1_epi8('>');
+  const __m128i space = _mm_set1_epi8(changed & kSpace ? ' ' : '<');
+  for (; limit - p >= 16; p += 16, out += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), bytes);
+    const __m128i hits =
+        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, less), _mm_cmpeq_epi8(bytes, greater)),
+                     _mm_cmpeq_epi8(bytes, space));
+    if (const int found = _mm_movemask_epi8(hits)) return p + __builtin_ctz(static_cast<unsigned>(found));
+  }
+#endif
   for (; limit - p >= 8; p += 8, out += 8) {
     uint64_t word;
     std::memcpy(&word, p, 8);
