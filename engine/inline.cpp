@@ -178,7 +178,7 @@ int Engine::FindTag() {
 // a character: plain byte searches find exactly the single-byte ones.
 int Engine::CutSegment(const char* rest, int n, int& kind) {
   kind = kTextSegment;
-  const char* const gt = static_cast<const char*>(std::memchr(rest, '>', static_cast<size_t>(n)));
+  const char* const gt = FindByte(rest, n, '>');
   if (!gt) return n;
   int count = 0;
   const char* first = nullptr;
