@@ -87,8 +87,9 @@ int Engine::AssembleText(const char* text, int length, char* out) {
   return outLen;
 }
 
-// The markup of line k, whose length bytes (without its line feed) begin at line.
-Engine::LineMarkup Engine::MarkupOf(int k, const char* line, int length) {
+// The markup of line k, whose length bytes (without its line feed) begin at line. Inline, as the
+// line writer below: they run once per line, and a call costs about as much as their work.
+inline Engine::LineMarkup Engine::MarkupOf(int k, const char* line, int length) {
   if (length >= kLongLine) return {""sv, 0, length, "\n"sv};
   if (k == 0) return TitleMarkup(line, length);
 
@@ -182,7 +183,7 @@ int Engine::NumberItemStart(const char* line, int length) {
 
 // Writes the line's markup around its bytes from markup.from to markup.to to out and returns the
 // bytes written: never more than a line's output, see kLongLine and kTitleRoom.
-int Engine::WriteLine(const LineMarkup& markup, const char* line, char* out) {
+inline int Engine::WriteLine(const LineMarkup& markup, const char* line, char* out) {
   // A line out of step with its letter may lack the prefix its letter would cut.
   const int from = markup.from > markup.to ? markup.to : markup.from;
   int written = 0;
