@@ -76,7 +76,7 @@ void Engine::ClassifyText(const char* text, int length) {
 
 // The class of line k, whose n bytes (its line feed included, when it has one) begin at line.
 // Only those n bytes are looked at: the text goes on after them.
-LineClass Engine::ClassOfLine(int k, const char* line, int n) const {
+inline LineClass Engine::ClassOfLine(int k, const char* line, int n) const {
   if (n == 1) return LineClass::Blank;
 
   if (n == 2 && line[0] == '<' && line[1] == '\n') {

@@ -129,7 +129,7 @@ int Engine::InlineText(const char* text, int length, char* out) {
 
 // Appends line k, n bytes at line, converted to out. When it does not fit, out keeps only the
 // lines before it, so that the letters still match the lines, and the result is false.
-bool Engine::ConvertInlineLine(int k, const char* line, int n, char* out, int& outLen) {
+inline bool Engine::ConvertInlineLine(int k, const char* line, int n, char* out, int& outLen) {
   const int lineStart = outLen;
   const bool escapeOnly = ClassOf(k) == LineClass::Title || ClassOf(k) == LineClass::PreBody;
   for (int p = 0; p < n;) {
@@ -150,7 +150,7 @@ bool Engine::ConvertInlineLine(int k, const char* line, int n, char* out, int& o
 // length and returns the bytes written. FindTag only cuts at the first "<" or ">" of the rest or
 // after it, so the bytes before that are escaped at once, and a rest without either, the usual
 // case, is escaped in a single scan.
-int Engine::ConvertNextSegment(const char* rest, int& n, bool escapeOnly, char* out) {
+inline int Engine::ConvertNextSegment(const char* rest, int& n, bool escapeOnly, char* out) {
   const int keepSpaces = escapeOnly ? 1 : 0;
   int done = 0;
   int written = rest[0] == '<' ? 0 : EscapeUpTo(rest, n, keepSpaces, out, done, 0, true);
