@@ -67,27 +67,29 @@ int Engine::AssembleText(const char* text, int length, char* out) {
     offset += n;
     // A line handed on ends in its line feed.
     const int length = k < known || line[n - 1] == '\n' ? n - 1 : n;
-    const int written = WriteLine(MarkupOf(k, line, length), line, out + outLen);
+    const LineMarkup markup = MarkupOf(k, line, length);
+    const int written = WriteLine(markup, line, out + outLen);
     if (k > kLastPageLine || written > kPassLimit - outLen) {
       textWasCut_ = true;
       break;
     }
     // The markup holds no "<" that an "R" or "C" follows, and its own "<" and ">" form none
     // with the line's text.
-    HandOnLine(k, out + outLen, written, MayHoldMarker(k, known));
+    HandOnLine(k, written, !markup.closing.empty() && markup.closing.back() == '\n', MayHoldMarker(k, known));
     outLen += written;
   }
   const int tail = static_cast<int>(kTail.size());
   if (Append(out, outLen, kPassLimit, kTail.data(), tail))
-    HandOnLine(k, out + outLen - tail, tail, false);
+    HandOnLine(k, tail, true, false);
   else
     textWasCut_ = true;
   out[outLen] = '\0';
   return outLen;
 }
 
-// The markup of line k, whose length bytes (without its line feed) begin at line.
-Engine::LineMarkup Engine::MarkupOf(int k, const char* line, int length) {
+// The markup of line k, whose length bytes (without its line feed) begin at line. Inline, as the
+// line writer below: they run once per line, and a call costs about as much as their work.
+inline Engine::LineMarkup Engine::MarkupOf(int k, const char* line, int length) {
   if (length >= kLongLine) return {""sv, 0, length, "\n"sv};
   if (k == 0) return TitleMarkup(line, length);
 
@@ -181,12 +183,12 @@ int Engine::NumberItemStart(const char* line, int length) {
 
 // Writes the line's markup around its bytes from markup.from to markup.to to out and returns the
 // bytes written: never more than a line's output, see kLongLine and kTitleRoom.
-int Engine::WriteLine(const LineMarkup& markup, const char* line, char* out) {
+inline int Engine::WriteLine(const LineMarkup& markup, const char* line, char* out) {
   // A line out of step with its letter may lack the prefix its letter would cut.
   const int from = markup.from > markup.to ? markup.to : markup.from;
   int written = 0;
   auto put = [&](const char* bytes, size_t n) {
-    std::memcpy(out + written, bytes, n);
+    CopyBytes(out + written, bytes, static_cast<int>(n));
     written += static_cast<int>(n);
   };
   if (!markup.opening.empty()) put(markup.opening.data(), markup.opening.size());

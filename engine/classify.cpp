@@ -47,8 +47,9 @@ void Engine::ClassifyText(const char* text, int length) {
   if (lines > 0) SetClass(0, LineClass::Title);
   LineClasses[lines] = '\0';
 
-  // Pair the "<" lines from the bottom up: a lone opener at the end becomes a bare line feed,
-  // and everything between an opener and its closer is preformatted body.
+  // From the bottom up, pair the "<" lines: a lone opener at the end becomes a bare line feed,
+  // and everything between an opener and its closer is preformatted body. A "1." item with no
+  // "2." under it is no list; the line under it is final when it is looked at.
   bool inside = false;
   for (int i = lines - 1; i >= 1; --i) {
     switch (ClassOf(i)) {
@@ -61,20 +62,21 @@ void Engine::ClassifyText(const char* text, int length) {
         else
           SetClass(i, LineClass::LineFeedOnly);
         break;
+      case LineClass::NumberFirst:
+        if (inside)
+          SetClass(i, LineClass::PreBody);
+        else if (ClassOf(i + 1) != LineClass::NumberNext)
+          SetClass(i, LineClass::Plain);
+        break;
       default:
         if (inside) SetClass(i, LineClass::PreBody);
     }
   }
-
-  // A "1." item with no "2." under it is no list.
-  for (int i = 0; i < lines; ++i)
-    if (ClassOf(i) == LineClass::NumberFirst && ClassOf(i + 1) != LineClass::NumberNext)
-      SetClass(i, LineClass::Plain);
 }
 
 // The class of line k, whose n bytes (its line feed included, when it has one) begin at line.
 // Only those n bytes are looked at: the text goes on after them.
-LineClass Engine::ClassOfLine(int k, const char* line, int n) const {
+inline LineClass Engine::ClassOfLine(int k, const char* line, int n) const {
   if (n == 1) return LineClass::Blank;
 
   if (n == 2 && line[0] == '<' && line[1] == '\n') {

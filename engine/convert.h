@@ -158,7 +158,7 @@ class Engine {
   unsigned markersWritten_ = 0;  // raw markers the escaper has written; only its changes count
   int NextLineLength(int k, int known, const char* line, int rest) const;
   bool MayHoldMarker(int k, int known) const { return k >= known || lineMarkers_[k]; }
-  void HandOnLine(int k, const char* line, int n, bool mayHoldMarker);
+  void HandOnLine(int k, int n, bool endsInLineFeed, bool mayHoldMarker);
 
   int textLen_ = 0;    // bytes in TextBuf
   int outLen_ = 0;     // bytes in OutBuf

@@ -17,8 +17,8 @@ inline uint64_t BytesEqualTo(uint64_t word, char byte) {
   return (v - 0x0101010101010101u) & ~v & 0x8080808080808080u;
 }
 
-// The first c in the n bytes at p, or nullptr. The first eight bytes are looked at here, as one
-// word when there are as many: a call of the library costs more than that.
+// The first c in the n bytes at p, or nullptr. Up to sixteen bytes are looked at here, a word at a
+// time when there are eight or more: a call of the library costs more than that.
 inline const char* FindByte(const char* p, int n, char c) {
   if (n < 8) {
     for (int i = 0; i < n; ++i)
@@ -28,6 +28,11 @@ inline const char* FindByte(const char* p, int n, char c) {
   uint64_t word;
   std::memcpy(&word, p, 8);
   if (const uint64_t found = BytesEqualTo(word, c)) return p + __builtin_ctzll(found) / 8;
+  if (n >= 16) {
+    std::memcpy(&word, p + 8, 8);
+    if (const uint64_t found = BytesEqualTo(word, c)) return p + 8 + __builtin_ctzll(found) / 8;
+    return static_cast<const char*>(std::memchr(p + 16, c, static_cast<size_t>(n - 16)));
+  }
   return static_cast<const char*>(std::memchr(p + 8, c, static_cast<size_t>(n - 8)));
 }
 

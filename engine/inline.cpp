@@ -9,6 +9,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "convert.h"
 #include "find.h"
 #include "lines.h"
@@ -53,6 +57,21 @@ bool IsChanged(char c, unsigned char changed) { return kEscapes.of[static_cast<u
 // bytes themselves, unless they hold only one byte below 0x40. A word is copied whole before it is looked at,
 // so out may get a few bytes past the stop, never past limit.
 const char* CopyUnchanged(const char* p, const char* limit, char* out, unsigned char changed) {
+#if defined(__SSE2__)
+  // Sixteen bytes at a time are compared with each byte that escaping changes (with spaces kept,
+  // "<" stands in for the space). The word scan below takes the rest.
+  const __m128i less = _mm_set1_epi8('<');
+  const __m128i greater = _mm_set1_epi8('>');
+  const __m128i space = _mm_set1_epi8(changed & kSpace ? ' ' : '<');
+  for (; limit - p >= 16; p += 16, out += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), bytes);
+    const __m128i hits =
+        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, less), _mm_cmpeq_epi8(bytes, greater)),
+                     _mm_cmpeq_epi8(bytes, space));
+    if (const int found = _mm_movemask_epi8(hits)) return p + __builtin_ctz(static_cast<unsigned>(found));
+  }
+#endif
   for (; limit - p >= 8; p += 8, out += 8) {
     uint64_t word;
     std::memcpy(&word, p, 8);
@@ -96,7 +115,8 @@ int Engine::InlineText(const char* text, int length, char* out) {
       break;
     }
     // The escaper's markers are the only "<" it writes that an "R" or "C" follows.
-    HandOnLine(k, out + lineStart, outLen - lineStart, markersWritten_ != markersBefore);
+    HandOnLine(k, outLen - lineStart, outLen > lineStart && out[outLen - 1] == '\n',
+               markersWritten_ != markersBefore);
     offset += n;
     if (k == kLastLine) {
       if (offset < length) textWasCut_ = true;
@@ -109,7 +129,7 @@ int Engine::InlineText(const char* text, int length, char* out) {
 
 // Appends line k, n bytes at line, converted to out. When it does not fit, out keeps only the
 // lines before it, so that the letters still match the lines, and the result is false.
-bool Engine::ConvertInlineLine(int k, const char* line, int n, char* out, int& outLen) {
+inline bool Engine::ConvertInlineLine(int k, const char* line, int n, char* out, int& outLen) {
   const int lineStart = outLen;
   const bool escapeOnly = ClassOf(k) == LineClass::Title || ClassOf(k) == LineClass::PreBody;
   for (int p = 0; p < n;) {
@@ -130,7 +150,7 @@ bool Engine::ConvertInlineLine(int k, const char* line, int n, char* out, int& o
 // length and returns the bytes written. FindTag only cuts at the first "<" or ">" of the rest or
 // after it, so the bytes before that are escaped at once, and a rest without either, the usual
 // case, is escaped in a single scan.
-int Engine::ConvertNextSegment(const char* rest, int& n, bool escapeOnly, char* out) {
+inline int Engine::ConvertNextSegment(const char* rest, int& n, bool escapeOnly, char* out) {
   const int keepSpaces = escapeOnly ? 1 : 0;
   int done = 0;
   int written = rest[0] == '<' ? 0 : EscapeUpTo(rest, n, keepSpaces, out, done, 0, true);
@@ -158,7 +178,7 @@ int Engine::FindTag() {
 // a character: plain byte searches find exactly the single-byte ones.
 int Engine::CutSegment(const char* rest, int n, int& kind) {
   kind = kTextSegment;
-  const char* const gt = static_cast<const char*>(std::memchr(rest, '>', static_cast<size_t>(n)));
+  const char* const gt = FindByte(rest, n, '>');
   if (!gt) return n;
   int count = 0;
   const char* first = nullptr;

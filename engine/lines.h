@@ -43,11 +43,11 @@ inline int Engine::NextLineLength(int k, int known, const char* line, int rest) 
   return k < known ? lineLengths_[k] : LineLength(line, rest);
 }
 
-// Hands on the length of line k, n bytes at line, that a pass has written, while every line it
-// wrote so far is a line as the line reader cuts it: it ends in its only line feed and fits the
-// limit. The passes put a line feed only at the end of a line.
-inline void Engine::HandOnLine(int k, const char* line, int n, bool mayHoldMarker) {
-  if (k == knownLines_ && k < kHandedLines && n > 0 && n <= kLineLimit && line[n - 1] == '\n') {
+// Hands on the length n of line k that a pass has written, while every line it wrote so far is a
+// line as the line reader cuts it: it ends in its only line feed and fits the limit. The passes
+// put a line feed only at the end of a line.
+inline void Engine::HandOnLine(int k, int n, bool endsInLineFeed, bool mayHoldMarker) {
+  if (k == knownLines_ && k < kHandedLines && n > 0 && n <= kLineLimit && endsInLineFeed) {
     lineLengths_[k] = static_cast<uint16_t>(n);
     lineMarkers_[k] = mayHoldMarker;
     ++knownLines_;

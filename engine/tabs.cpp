@@ -6,6 +6,7 @@
 // largest one, and then replaces TextBuf. Only a text no conversion can produce is cut.
 #include <cstring>
 
+#include "append.h"
 #include "convert.h"
 #include "lines.h"
 
@@ -70,7 +71,7 @@ class Output {
 
   bool Put(const char* bytes, int n) {
     if (n > limit_ - length_) return false;
-    std::memcpy(buffer_ + length_, bytes, static_cast<size_t>(n));
+    CopyBytes(buffer_ + length_, bytes, n);
     length_ += n;
     return true;
   }

@@ -155,16 +155,14 @@ int Engine::LinkOpening(const char* target, int targetLen, char* out) {
   const bool hasKey = targetLen >= 2 && IsAccessKey(target[0]) && target[1] == ':';
   const char* href = hasKey ? target + 2 : target;
   const int hrefLen = hasKey ? targetLen - 2 : targetLen;
-  const std::string_view scheme = kind == LinkKind::Tel    ? "tel:"sv
-                                  : kind == LinkKind::Mail ? "mailto:"sv
-                                                           : ""sv;
   const char key[] = {'"', target[0], '"'};
 
   int len = 0;
   const int cap = kSegmentLimit;
   const bool fits =
       AppendLiteral(out, len, cap, "<A HREF=\"") &&
-      Append(out, len, cap, scheme.data(), static_cast<int>(scheme.size())) &&
+      (kind != LinkKind::Tel || AppendLiteral(out, len, cap, "tel:")) &&
+      (kind != LinkKind::Mail || AppendLiteral(out, len, cap, "mailto:")) &&
       AppendAttributeText(out, len, cap, href, hrefLen) && AppendLiteral(out, len, cap, "\"") &&
       (!hasKey || (AppendLiteral(out, len, cap, " accesskey=") && Append(out, len, cap, key, 3))) &&
       AppendLiteral(out, len, cap, ">");
