@@ -3,30 +3,13 @@
 // the same kind and size; only the markup differs.
 #include "documents.h"
 
-#include <iconv.h>
-
-#include <stdexcept>
+#include "sjis.h"
 
 namespace bench {
 
 namespace {
 
 constexpr size_t kMaxInput = 102400;
-
-std::string ToSjis(const std::string& utf8) {
-  iconv_t cd = iconv_open("CP932", "UTF-8");
-  if (cd == reinterpret_cast<iconv_t>(-1)) throw std::runtime_error("no CP932 converter");
-  std::string out(utf8.size() * 2 + 4, '\0');
-  char* in = const_cast<char*>(utf8.data());
-  size_t inLeft = utf8.size();
-  char* dst = &out[0];
-  size_t outLeft = out.size();
-  const size_t rc = iconv(cd, &in, &inLeft, &dst, &outLeft);
-  iconv_close(cd);
-  if (rc == static_cast<size_t>(-1)) throw std::runtime_error("not encodable in CP932: " + utf8);
-  out.resize(out.size() - outLeft);
-  return out;
-}
 
 const char* const kSentences[] = {
     "このたびは当店をご利用いただき、まことにありがとうございます。",
@@ -83,7 +66,7 @@ std::string MarkdownPreBlock() { return std::string("```\n") + kTableRows + "```
 
 std::string MarkupText(const std::string& utf8) {
   std::string out;
-  for (char c : ToSjis(utf8)) out += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  for (char c : Sjis(utf8)) out += c == '\n' ? std::string("\r\n") : std::string(1, c);
   return out;
 }
 
@@ -110,7 +93,7 @@ std::string Filled(const std::string& head, const std::string& piece, size_t byt
 }  // namespace
 
 std::string WorkedDocument() {
-  return ToSjis(
+  return Sjis(
       "見本ページ\r\nThis is a paragraph\tof two lines,\r\nwhere 1 < 2 and  two spaces.\r\n\r\n・apple\r\n"
       "・orange\r\n1. One\r\n2. Two\r\nSigned<R\r\n-\r\n<\r\na  b\tc\r\n<\r\n<Phone<0123-45-6789>\r\n"
       "<pic.gif>");
@@ -126,8 +109,8 @@ std::string RealisticMarkdown(size_t markupBytes) {
 
 std::vector<WorstCase> WorstCases() {
   const std::string title = "t\r\n";
-  std::string longLine = ToSjis("長い一行\r\n");
-  const std::string sentence = ToSjis(Sentence(0) + "  <pic.gif> ");
+  std::string longLine = Sjis("長い一行\r\n");
+  const std::string sentence = Sjis(Sentence(0) + "  <pic.gif> ");
   while (longLine.size() + sentence.size() <= kMaxInput) longLine += sentence;
   return {
       {"only tags", Filled(title, "<a.gif><b<c.htm><d.jpg><e<f.htm>\r\n", kMaxInput)},
