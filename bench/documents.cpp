@@ -3,7 +3,7 @@
 // the same kind and size; only the markup differs.
 #include "documents.h"
 
-#include "sjis.h"
+#include "../tests/engine/sjis.h"  // writes the Japanese texts in UTF-8
 
 namespace bench {
 
