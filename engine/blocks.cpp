@@ -9,6 +9,7 @@
 #include "append.h"
 #include "convert.h"
 #include "lines.h"
+#include "shapes.h"
 
 namespace zephtal {
 
@@ -113,19 +114,20 @@ inline Engine::LineMarkup Engine::MarkupOf(int k, const char* line, int length) 
       return {""sv, 0, length, after == kNoClass ? "\n"sv : "<BR>\n"sv};
     case LineClass::AlignRight:
     case LineClass::AlignCenter:
-      return AlignedMarkup(k, length);
+      return AlignedMarkup(k, line, length);
+    // The leading space, the bullet and the number go only where they stand: a line that a limit
+    // cut keeps its letter, and what begins it then is text or an element, never to be cut into.
     case LineClass::Indented:
-      return {before == LineClass::Indented ? "<DD>"sv : "<DL><DD>"sv, 1, length,
-              after == LineClass::Indented ? "\n"sv : "</DL>\n"sv};
+      return {before == LineClass::Indented ? "<DD>"sv : "<DL><DD>"sv, length >= 1 && line[0] == ' ' ? 1 : 0,
+              length, after == LineClass::Indented ? "\n"sv : "</DL>\n"sv};
     case LineClass::Bullet:
-      // The bullet is "・" (two bytes) or the half-width "･" (one).
-      return {before == LineClass::Bullet ? "<LI>"sv : "<UL><LI>"sv, length >= 2 && IsLeadByte(line) ? 2 : 1,
-              length, after == LineClass::Bullet ? "\n"sv : "</UL>\n"sv};
+      return {before == LineClass::Bullet ? "<LI>"sv : "<UL><LI>"sv, BulletLength(line, length), length,
+              after == LineClass::Bullet ? "\n"sv : "</UL>\n"sv};
     case LineClass::NumberFirst:
-      return {"<OL><LI>"sv, NumberItemStart(line, length), length,
+      return {"<OL><LI>"sv, ItemNumberLength(line, length), length,
               after == LineClass::NumberNext ? "\n"sv : "</OL>\n"sv};
     case LineClass::NumberNext:
-      return {"<LI>"sv, NumberItemStart(line, length), length,
+      return {"<LI>"sv, ItemNumberLength(line, length), length,
               after == LineClass::NumberNext ? "\n"sv : "</OL>\n"sv};
     default:
       // Only a line read after the last letter gets here; it leaves nothing on the page.
@@ -143,7 +145,7 @@ Engine::LineMarkup Engine::TitleMarkup(const char* line, int length) {
   return {kHeadOpen, 0, length, kHeadClose};
 }
 
-Engine::LineMarkup Engine::AlignedMarkup(int k, int length) {
+Engine::LineMarkup Engine::AlignedMarkup(int k, const char* line, int length) {
   const LineClass run = ClassOrNone(k);
   const bool right = run == LineClass::AlignRight;
   std::string_view opening;
@@ -157,8 +159,9 @@ Engine::LineMarkup Engine::AlignedMarkup(int k, int length) {
   const std::string_view closing = after == run                ? "<BR>\n"sv
                                    : after == LineClass::Blank ? CloseParagraph(k, "</P>\n"sv)
                                                                : "</DIV>\n"sv;
-  // The "<R" or "<C" marker goes; a line too short to hold one keeps what it has.
-  const int end = length >= 2 ? length - 2 : length;
+  // The "<R" or "<C" marker goes where it stands; a line whose marker a limit cut off keeps its
+  // text whole.
+  const int end = EndsInMarker(line, length, static_cast<char>(run)) ? length - 2 : length;
   return {opening, 0, end, closing};
 }
 
@@ -173,12 +176,6 @@ std::string_view Engine::CloseParagraph(int k, std::string_view closing) {
   // The closing already ends the paragraph, so the blank line after it gives a bare line feed.
   SetClass(k + 1, LineClass::LineFeedOnly);
   return closing;
-}
-
-int Engine::NumberItemStart(const char* line, int length) {
-  // "." is below 0x40, so the search never stops inside a double-byte character.
-  const void* dot = std::memchr(line, '.', static_cast<size_t>(length));
-  return dot ? static_cast<int>(static_cast<const char*>(dot) - line) + 1 : 0;
 }
 
 // Writes the line's markup around its bytes from markup.from to markup.to to out and returns the

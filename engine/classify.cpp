@@ -5,20 +5,23 @@
 
 #include "convert.h"
 #include "lines.h"
+#include "shapes.h"
 
 namespace zephtal {
 
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
 // The number of an item that begins with one or two digits and the line's first "."; 0 for
-// any other line (an item "0." can continue no list either). The line holds at least 2 bytes.
+// any other line (an item "0." can continue no list either).
 int ItemNumber(const char* line, int n) {
-  if (!IsDigit(line[0])) return 0;
-  if (line[1] == '.') return line[0] - '0';
-  if (n >= 3 && IsDigit(line[1]) && line[2] == '.') return (line[0] - '0') * 10 + (line[1] - '0');
-  return 0;
+  switch (ItemNumberLength(line, n)) {
+    case 2:
+      return line[0] - '0';
+    case 3:
+      return (line[0] - '0') * 10 + (line[1] - '0');
+    default:
+      return 0;
+  }
 }
 
 }  // namespace
@@ -99,9 +102,7 @@ inline LineClass Engine::ClassOfLine(int k, const char* line, int n) const {
     if (line[1] != ' ') return LineClass::Indented;
   }
 
-  if ((static_cast<unsigned char>(line[0]) == 0x81 && static_cast<unsigned char>(line[1]) == 0x45) ||
-      static_cast<unsigned char>(line[0]) == 0xA5)
-    return LineClass::Bullet;
+  if (BulletLength(line, n) > 0) return LineClass::Bullet;
 
   if (const int v = ItemNumber(line, n); v != 0) {
     if (v == 1) return LineClass::NumberFirst;

@@ -105,8 +105,12 @@ class Engine {
   // Helpers of the inline and picture/link pass.
   // A converted segment never grows past one line's worth of bytes.
   static constexpr int kSegmentLimit = kLineLimit;
-  // Past this many bytes written, escaping a segment stops; its longest piece, "&nbsp;", still fits.
-  static constexpr int kEscapeStop = kSegmentLimit - 6;
+  // The longest escaped form of one character: "&nbsp;".
+  static constexpr int kLongestEscape = 6;
+  // Past this many bytes written, escaping a segment stops; its longest piece still fits.
+  static constexpr int kEscapeStop = kSegmentLimit - kLongestEscape;
+  // A line's converted text, so that with its line feed the next pass reads it as one line.
+  static constexpr int kLongestLineText = kLineLimit - 1;
   // The pass and its converters read a line or segment where it stands in the text and write
   // its converted form to out, returning the bytes written; the public steps run them on WorkBuf
   // and SegBuf.
@@ -115,7 +119,11 @@ class Engine {
   int ConvertNextSegment(const char* rest, int& n, bool escapeOnly, char* out);
   static int CutSegment(const char* rest, int n, int& kind);
   int Escape(const char* in, int n, int keepSpaces, char* out);
-  int EscapeUpTo(const char* in, int n, int keepSpaces, char* out, int& i, int written, bool untilAngle);
+  template <bool untilAngle>
+  int EscapeUpTo(const char* in, int n, int keepSpaces, char* out, int& i, int written, int stop);
+  int KeepWhatFits(const char* rest, int length, bool escapeOnly, char* out, int written, int room);
+  static void EndLine(char* out, int lineStart, int& outLen);
+  int EscapeWithin(const char* in, int n, int keepSpaces, char* out, int room);
   int ImageTag(const char* candidate, int len, char* out);
   int PictureTag(const char* name, int nameLen, char* out);
   int LinkTag(const char* candidate, int len, char* out);
@@ -136,10 +144,9 @@ class Engine {
     return k >= 0 && k <= kPassLimit ? ClassOf(k) : static_cast<LineClass>('\0');
   }
   LineMarkup TitleMarkup(const char* line, int length);
-  LineMarkup AlignedMarkup(int k, int length);
+  LineMarkup AlignedMarkup(int k, const char* line, int length);
   bool RunEndsBeforeBlank(int first) const;
   std::string_view CloseParagraph(int k, std::string_view closing);
-  static int NumberItemStart(const char* line, int length);
   static int WriteLine(const LineMarkup& markup, const char* line, char* out);
 
   // Helpers of the tab and line-break pass.

@@ -290,8 +290,15 @@ TEST(AssembleBlocks, LinesOutOfStepWithTheirLettersStayWithinThemselves) {
       {"empty centred line", "T\n\n", "TC", "<DIV ALIGN=\"CENTER\"></DIV>\n", false},
       {"empty indented line", "T\n\n", "TK", "<DL><DD></DL>\n", false},
       {"empty bulleted line", "T\n\n", "TD", "<UL><LI></UL>\n", false},
-      {"bulleted line of a lone lead byte", "T\n\x82\n", "TD", "<UL><LI></UL>\n", false},
+      // Only a marker, leading space, bullet or number that stands there is cut.
+      {"right-aligned line ending in no marker", "T\nab\n", "TR", "<DIV ALIGN=\"RIGHT\">ab</DIV>\n", false},
+      {"centred line ending in the other marker", "T\nab<R\n", "TC", "<DIV ALIGN=\"CENTER\">ab<R</DIV>\n", false},
+      {"indented line without its space", "T\n\">x\n", "TK", "<DL><DD>\">x</DL>\n", false},
+      {"bulleted line of a lone lead byte", "T\n\x82\n", "TD", "<UL><LI>\x82</UL>\n", false},
+      {"bulleted line of another double-byte character", "T\n\x82\xA0x\n", "TD", "<UL><LI>\x82\xA0x</UL>\n", false},
       {"numbered lines without a dot", "T\nab\ncd\n", "T12", "<OL><LI>ab\n<LI>cd</OL>\n", false},
+      {"numbered lines with a dot further on", "T\nx=\"a.gif\">\n1.5\n", "T12",
+       "<OL><LI>x=\"a.gif\">\n<LI>5</OL>\n", false},
       {"lines read after the last letter vanish", "T\na\nb\nc\n", "TN", "a\n", true},
   };
   auto e = std::make_unique<Engine>();
