@@ -8,6 +8,8 @@
 #include "recovery.h"
 #include "startup.h"
 
+using zephtal::Recovery;
+
 namespace {
 
 // The installed help file, or the source tree's when the program runs from its build tree.

@@ -24,6 +24,12 @@
 #include "zephtalUnit2.h"
 #include "zephtalUnit3.h"
 
+using zephtal::Recovery;
+using zephtal::RecoveredDocument;
+using zephtal::kRecoveryDelayMs;
+using zephtal::ConversionInput;
+using zephtal::InputRefusal;
+
 namespace ui = zephtal::ui;
 
 namespace {
@@ -91,8 +97,6 @@ void TForm1::CreateComponents() {
   SaveDialog1.DefaultExt = QStringLiteral("txt");
   SaveDialog1.FileName = kNewFileName;
   SaveDialog1.OverwritePrompt = true;
-  SaveDialog1.HideReadOnly = true;
-  SaveDialog1.Resizable = true;
 
   FindDialog1 = new ui::FindDialog(this);
   FindDialog1->setObjectName(QStringLiteral("FindDialog1"));

@@ -10,12 +10,17 @@
 #include <QTabBar>
 #include <QVBoxLayout>
 
+#include "app_title.h"
 #include "busy_cursor.h"
 #include "convert.h"
 #include "fonts.h"
 #include "html_page.h"
 #include "page_preview.h"
-#include "zephtalUnit1.h"
+#include "sjis.h"
+
+using zephtal::SuggestedHtmlName;
+using zephtal::PageFileBytes;
+using zephtal::WritePageFile;
 
 namespace ui = zephtal::ui;
 
@@ -125,8 +130,6 @@ void TForm3::CreateSaveDialog() {
       "テキスト HTMLファイル (*.txt *.htm *.html)|*.txt; *.htm; *.html|"
       "すべて (*.*)|*.*");
   SaveDialog1.OverwritePrompt = true;
-  SaveDialog1.HideReadOnly = true;
-  SaveDialog1.Resizable = true;
 }
 
 void TForm3::CreatePopupMenu() {
@@ -148,7 +151,7 @@ void TForm3::CreatePopupMenu() {
 void TForm3::SetPage(const QByteArray& page, bool textWasCut, const QString& documentName) {
   page_ = page;
   documentName_ = documentName;
-  QString text = ui::DecodeSjis(page).text;
+  QString text = zephtal::DecodeSjis(page).text;
   text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   RichEdit1->SetText(text);
   CutNotice->setVisible(textWasCut);

@@ -15,6 +15,10 @@
 #include "html_page.h"
 #include "scripted_dialogs.h"
 
+using zephtal::ConversionInput;
+using zephtal::SuggestedHtmlName;
+using zephtal::PageFileBytes;
+
 namespace ui = zephtal::ui;
 
 namespace {
@@ -33,7 +37,7 @@ QByteArray PageOf(const zephtal::Engine& engine) {
 
 // A page as the result window shows it: decoded, one LF per line end.
 QString Shown(const QByteArray& page) {
-  QString text = ui::DecodeSjis(page).text;
+  QString text = zephtal::DecodeSjis(page).text;
   text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   return text;
 }
@@ -342,7 +346,7 @@ class TestConvertCommand : public QObject {
     QCOMPARE(result, int(QDialog::Accepted));
     const QByteArray page = PageOf(*forms.engine);
     QVERIFY(page.endsWith("\r\n"));
-    QVERIFY(page.contains(ui::EncodeSjis(QStringLiteral("<TITLE>題名</TITLE>")).bytes));
+    QVERIFY(page.contains(zephtal::EncodeSjis(QStringLiteral("<TITLE>題名</TITLE>")).bytes));
     QCOMPARE(ReadAll(suggested), page);
     QCOMPARE(Entries(dir.path()), QStringList{QStringLiteral("メモ.htm")});
     VERIFY_AS_SCRIPTED(dialogs);
@@ -505,7 +509,7 @@ class TestConvertCommand : public QObject {
     QCOMPARE(save.Filter, QStringLiteral("HTMLファイル (*.htm *.html)|*.htm; *.html|"
                                          "テキスト HTMLファイル (*.txt *.htm *.html)|*.txt; *.htm; *.html|"
                                          "すべて (*.*)|*.*"));
-    QVERIFY(save.OverwritePrompt && save.HideReadOnly && save.Resizable);
+    QVERIFY(save.OverwritePrompt);
 
     QStringList items;
     for (const QAction* item : form.PopupMenu1->actions()) items << item->objectName() + "|" + item->text();

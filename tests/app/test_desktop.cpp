@@ -17,6 +17,15 @@
 #include "startup.h"
 #include "status_panels.h"
 
+using zephtal::Recovery;
+using zephtal::LeftDocument;
+using zephtal::RecoveredDocument;
+using zephtal::RecoveryFileBytes;
+using zephtal::ParseRecoveryFile;
+using zephtal::kRecoveryDelayMs;
+using zephtal::ConversionInput;
+using zephtal::InputRefusal;
+
 Q_DECLARE_METATYPE(zephtal::DocumentFormat)
 
 namespace ui = zephtal::ui;
@@ -33,7 +42,7 @@ QString JapaneseLines() {
 }
 
 QByteArray Sjis(const QString& text) {
-  const ui::SjisEncoded encoded = ui::EncodeSjis(text);
+  const zephtal::SjisEncoded encoded = zephtal::EncodeSjis(text);
   if (!encoded.ok()) qFatal("test text has no Shift-JIS form");
   return encoded.bytes;
 }

@@ -43,7 +43,7 @@ void OpenAndClose(QMenu* menu) {
 }
 
 QByteArray Convert(zephtal::Engine& engine, const QString& text) {
-  const ui::SjisEncoded encoded = ui::EncodeSjis(text);
+  const zephtal::SjisEncoded encoded = zephtal::EncodeSjis(text);
   engine.ConvertText(encoded.bytes.constData());
   return QByteArray(engine.Result(), engine.ResultLength());
 }

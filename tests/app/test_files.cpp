@@ -24,7 +24,7 @@ namespace {
 const QByteArray kByteOrderMark = QByteArrayLiteral("\xEF\xBB\xBF");
 
 QByteArray Sjis(const QString& text) {
-  const ui::SjisEncoded encoded = ui::EncodeSjis(text);
+  const zephtal::SjisEncoded encoded = zephtal::EncodeSjis(text);
   if (!encoded.ok()) qFatal("test text has no Shift-JIS form");
   return encoded.bytes;
 }
@@ -167,7 +167,7 @@ class TestFiles : public QObject {
 
   void utf8IsDecidedBeforeShiftJis() {
     const QByteArray bytes = QStringLiteral("こんにちは").toUtf8();
-    QVERIFY(ui::DecodeSjis(bytes).ok());  // the bytes are valid code page 932 too
+    QVERIFY(zephtal::DecodeSjis(bytes).ok());  // the bytes are valid code page 932 too
     QCOMPARE(zephtal::DecodeDocument(bytes).format.encoding, TextEncoding::Utf8);
   }
 

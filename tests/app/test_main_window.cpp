@@ -324,7 +324,7 @@ class TestMainWindow : public QObject {
     QCOMPARE(form.SaveDialog1.Filter, QStringLiteral("テキスト文書(*.txt)|*.txt|すべて(*.*)|*.*"));
     QCOMPARE(form.SaveDialog1.DefaultExt, QStringLiteral("txt"));
     QCOMPARE(form.SaveDialog1.FileName, QStringLiteral("NewFile.txt"));
-    QVERIFY(form.SaveDialog1.OverwritePrompt && form.SaveDialog1.HideReadOnly && form.SaveDialog1.Resizable);
+    QVERIFY(form.SaveDialog1.OverwritePrompt);
     QVERIFY(!form.FindDialog1->isVisible());
     QCOMPARE(form.ImageList1.Count(), 7);
   }

@@ -17,6 +17,8 @@
 #include "page_preview.h"
 #include "scripted_dialogs.h"
 
+using zephtal::ConversionInput;
+
 namespace {
 
 // A 1 x 1 GIF: Qt reads GIF but cannot write it.

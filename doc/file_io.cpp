@@ -4,7 +4,7 @@
 #include <QFile>
 #include <QSaveFile>
 
-namespace zephtal::ui {
+namespace zephtal {
 
 FileBytes ReadWholeFile(const QString& path) {
   FileBytes result;
@@ -40,4 +40,4 @@ QString WriteWholeFile(const QString& path, const QByteArray& bytes) {
   return {};
 }
 
-}  // namespace zephtal::ui
+}  // namespace zephtal

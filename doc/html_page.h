@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QString>
 
+namespace zephtal {
+
 // The editor text as Shift-JIS bytes with CR LF line ends. A character Shift-JIS cannot hold
 // becomes a numeric character reference ("&#128512;"), which the engine passes through and the
 // page shows as that character.
@@ -23,3 +25,5 @@ QByteArray PageFileBytes(const QByteArray& page);
 // Replaces the file at path with bytes, whole or not at all: a failed write leaves any older file
 // as it was. Returns a message naming the file and the system's reason, or empty on success.
 QString WritePageFile(const QString& path, const QByteArray& bytes);
+
+}  // namespace zephtal

@@ -5,14 +5,16 @@
 #include "file_io.h"
 #include "sjis.h"
 
+namespace zephtal {
+
 QByteArray ConversionInput(const QString& editorText) {
   QString text = editorText;
   text.replace(u'\n', QStringLiteral("\r\n"));
-  return zephtal::ui::EncodeSjisWithReferences(text).bytes;
+  return EncodeSjisWithReferences(text).bytes;
 }
 
 QString InputRefusal(qsizetype byteCount) {
-  if (byteCount > zephtal::kMaxInputBytes)
+  if (byteCount > kMaxInputBytes)
     return QStringLiteral("テキストファイルが制限の100KByteを越えています！");
   if (byteCount == 0) return QStringLiteral("テキストファイルが空です！");
   return {};
@@ -31,7 +33,9 @@ QByteArray PageFileBytes(const QByteArray& page) {
 }
 
 QString WritePageFile(const QString& path, const QByteArray& bytes) {
-  const QString reason = zephtal::ui::WriteWholeFile(path, bytes);
+  const QString reason = WriteWholeFile(path, bytes);
   if (reason.isEmpty()) return {};
   return QStringLiteral("「%1」を保存できません。\n%2").arg(path, reason);
 }
+
+}  // namespace zephtal

@@ -9,6 +9,8 @@
 
 #include "file_io.h"
 
+namespace zephtal {
+
 namespace {
 
 const QByteArray kFirstLine = QByteArrayLiteral("ZEPHTAL recovery 1");
@@ -25,9 +27,9 @@ QString UnescapeLine(const QByteArray& bytes) {
   return QString::fromUtf8(QByteArray::fromPercentEncoding(bytes));
 }
 
-std::optional<zephtal::TextEncoding> EncodingNamed(const QByteArray& name) {
-  for (const auto encoding : {zephtal::TextEncoding::ShiftJis, zephtal::TextEncoding::Utf8}) {
-    if (name == zephtal::EncodingName(encoding).toUtf8()) return encoding;
+std::optional<TextEncoding> EncodingNamed(const QByteArray& name) {
+  for (const auto encoding : {TextEncoding::ShiftJis, TextEncoding::Utf8}) {
+    if (name == EncodingName(encoding).toUtf8()) return encoding;
   }
   return std::nullopt;
 }
@@ -40,9 +42,9 @@ std::optional<bool> Flag(const QByteArray& value) {
 }  // namespace
 
 QByteArray RecoveryFileBytes(const RecoveredDocument& document) {
-  const zephtal::DocumentFormat& format = document.format;
+  const DocumentFormat& format = document.format;
   return kFirstLine + "\nname=" + EscapeLine(document.name) +
-         "\nencoding=" + zephtal::EncodingName(format.encoding).toUtf8() +
+         "\nencoding=" + EncodingName(format.encoding).toUtf8() +
          "\nbom=" + (format.byteOrderMark ? "1" : "0") + "\ncrlf=" + (format.crlf ? "1" : "0") + "\n\n" +
          document.text.toUtf8();
 }
@@ -126,7 +128,7 @@ void Recovery::RemoveDeadLocks() {
 }
 
 QString Recovery::Save(const RecoveredDocument& document) {
-  return zephtal::ui::WriteWholeFile(FilePath(), RecoveryFileBytes(document));
+  return WriteWholeFile(FilePath(), RecoveryFileBytes(document));
 }
 
 void Recovery::Remove() { QFile::remove(FilePath()); }
@@ -141,7 +143,7 @@ QVector<LeftDocument> Recovery::ClaimLeftDocuments() {
     auto lock = std::make_shared<QLockFile>(LockPathOf(path));
     lock->setStaleLockTime(0);
     if (!lock->tryLock(0)) continue;  // its run is still going, or another start claimed it
-    const zephtal::ui::FileBytes bytes = zephtal::ui::ReadWholeFile(path);
+    const FileBytes bytes = ReadWholeFile(path);
     const std::optional<RecoveredDocument> document =
         bytes.ok() ? ParseRecoveryFile(bytes.bytes) : std::nullopt;
     if (!document) continue;
@@ -158,3 +160,5 @@ void Recovery::Discard(const QString& path) {
 }
 
 void Recovery::ReleaseClaims() { claims_.clear(); }
+
+}  // namespace zephtal

@@ -6,7 +6,7 @@
 #include <QByteArray>
 #include <QString>
 
-namespace zephtal::ui {
+namespace zephtal {
 
 struct FileBytes {
   QByteArray bytes;
@@ -18,4 +18,4 @@ FileBytes ReadWholeFile(const QString& path);
 // Returns the system's reason when the file could not be replaced, else an empty string.
 QString WriteWholeFile(const QString& path, const QByteArray& bytes);
 
-}  // namespace zephtal::ui
+}  // namespace zephtal

@@ -18,6 +18,8 @@
 
 class QLockFile;
 
+namespace zephtal {
+
 // A pause this long after the last edit writes the recovery file.
 constexpr int kRecoveryDelayMs = 3000;
 
@@ -75,3 +77,5 @@ class Recovery {
   std::unique_ptr<QLockFile> ownLock_;
   QMap<QString, std::shared_ptr<QLockFile>> claims_;
 };
+
+}  // namespace zephtal

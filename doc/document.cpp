@@ -89,7 +89,7 @@ DecodedDocument DecodeDocument(const QByteArray& bytes) {
     result.text = TextFromLines(QString::fromUtf8(bytes.constData() + textStart, bytes.size() - textStart));
     return result;
   }
-  const ui::SjisDecoded sjis = mark ? ui::SjisDecoded{} : ui::DecodeSjis(bytes);
+  const SjisDecoded sjis = mark ? SjisDecoded{} : DecodeSjis(bytes);
   if (!mark && sjis.ok()) {
     result.text = TextFromLines(sjis.text);
     return result;
@@ -109,7 +109,7 @@ EncodedDocument EncodeDocument(const QString& text, const DocumentFormat& format
     result.bytes = (format.byteOrderMark ? kByteOrderMark : QByteArray()) + lines.toUtf8();
     return result;
   }
-  ui::SjisEncoded sjis = ui::EncodeSjis(lines);
+  SjisEncoded sjis = EncodeSjis(lines);
   if (sjis.ok()) {
     result.bytes = sjis.bytes;
   } else {
@@ -125,7 +125,7 @@ DocumentFile ReadDocument(const QString& path, int maxLength) {
     result.error = TooLong(path, maxLength);
     return result;
   }
-  const ui::FileBytes file = ui::ReadWholeFile(path);
+  const FileBytes file = ReadWholeFile(path);
   if (!file.ok()) {
     result.error = QStringLiteral("「%1」を開けません。\n%2").arg(path, file.error);
     return result;
@@ -152,13 +152,13 @@ QString WriteDocument(const QString& path, const QString& text, const DocumentFo
   const EncodedDocument encoded = EncodeDocument(text, format);
   if (!encoded.ok()) {
     QString message = QStringLiteral("「%1」を保存できません。\n%2 は Shift-JIS で保存できない文字です。")
-                          .arg(path, ui::DescribeProblem(encoded.unstorable.first(), false));
+                          .arg(path, DescribeProblem(encoded.unstorable.first(), false));
     if (encoded.unstorable.size() > 1) {
       message += QStringLiteral("ほかに %1 か所あります。").arg(encoded.unstorable.size() - 1);
     }
     return message;
   }
-  const QString reason = ui::WriteWholeFile(path, encoded.bytes);
+  const QString reason = WriteWholeFile(path, encoded.bytes);
   if (!reason.isEmpty()) return QStringLiteral("「%1」を保存できません。\n%2").arg(path, reason);
   return {};
 }

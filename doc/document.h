@@ -40,7 +40,7 @@ DecodedDocument DecodeDocument(const QByteArray& bytes);
 
 struct EncodedDocument {
   QByteArray bytes;                     // every line ends with the format's line end
-  QVector<ui::SjisProblem> unstorable;  // characters Shift-JIS has no code for
+  QVector<SjisProblem> unstorable;  // characters Shift-JIS has no code for
   bool ok() const { return unstorable.isEmpty(); }
 };
 
