@@ -179,7 +179,7 @@ class TestDesktop : public QObject {
     QCOMPARE(Panels().ByteCount(), bytes);
     QCOMPARE(ConversionInput(text).size(), bytes);
     const bool over = bytes > zephtal::kMaxInputBytes;
-    QCOMPARE(InputRefusal(bytes) == QStringLiteral("テキストファイルが制限の100KByteを越えています！"), over);
+    QCOMPARE(InputRefusal(ConversionInput(text)) == QStringLiteral("テキストファイルが制限の100KByteを越えています！"), over);
 
     const QString count = QLocale(QLocale::Japanese).toString(bytes);
     QCOMPARE(Panels().SizePanel->text(),

@@ -287,16 +287,41 @@ class TestFiles : public QObject {
 
   // Save and Save As.
 
-  void saveOnANewDocumentWritesNewFileTxtInTheCurrentFolder() {
+  // A new document has no file yet: its first Save asks for one, so that it never lands on a file
+  // that happens to hold the default name in the current folder.
+  void saveOnANewDocumentAsksForItsName() {
     const QString previous = QDir::currentPath();
     QVERIFY(QDir::setCurrent(dir_->path()));
+    const QByteArray existing = Sjis("ほかの文書\r\n");
+    WriteBytes(Path("NewFile.txt"), existing);
     const QString text = Edit();
+
+    dialogs_->CancelFileDialog();
+    form_->FileSaveClick();
+    QCOMPARE(ReadBytes(Path("NewFile.txt")), existing);
+    QVERIFY(form_->RichEdit1->Modified());
+    QCOMPARE(Caption(), QStringLiteral("NewFile.txt - ZEPHTAL for Win"));
+    QCOMPARE(dialogs_->asked().value(0).fileDialog.FileName, QStringLiteral("NewFile.txt"));
+
+    dialogs_->ChooseFile(Path("NewFile.txt"));
+    dialogs_->AnswerMessage(ui::MessageResult::No);  // overwrite?
+    dialogs_->CancelFileDialog();
     form_->FileSaveClick();
     QDir::setCurrent(previous);
-    QCOMPARE(ReadBytes(Path("NewFile.txt")), Sjis(text.split('\n').join("\r\n") + "\r\n"));
+    QCOMPARE(ReadBytes(Path("NewFile.txt")), existing);
+    QVERIFY(form_->RichEdit1->Modified());
+    QCOMPARE(Messages().value(0).text, QStringLiteral("%1 は既に存在します。\n上書きしますか?").arg(Path("NewFile.txt")));
+
+    // Once named, Save writes without a question.
+    dialogs_->ChooseFile(Path("named.txt"));
+    form_->FileSaveClick();
+    QCOMPARE(ReadBytes(Path("named.txt")), Sjis(text.split('\n').join("\r\n") + "\r\n"));
+    QCOMPARE(Caption(), Path("named.txt") + " - ZEPHTAL for Win");
+    const int asked = dialogs_->asked().size();
+    Edit();
+    form_->FileSaveClick();
+    QCOMPARE(dialogs_->asked().size(), asked);
     QVERIFY(!form_->RichEdit1->Modified());
-    QCOMPARE(Caption(), QStringLiteral("NewFile.txt - ZEPHTAL for Win"));
-    QVERIFY(dialogs_->asked().isEmpty());
   }
 
   void saveAfterOpenWritesBackToTheOpenedFile() {
@@ -398,7 +423,8 @@ class TestFiles : public QObject {
       const char* how = drop ? "drop" : "open";
       QTest::addRow("%s: missing file", how)
           << drop << "missing.txt" << QByteArray() << "No such file or directory";
-      QTest::addRow("%s: a folder", how) << drop << "folder.txt" << QByteArray() << "directory";
+      QTest::addRow("%s: a folder", how)
+          << drop << "folder.txt" << QByteArray() << "フォルダーです。開けるのは通常のファイルだけです。";
       QTest::addRow("%s: neither encoding", how)
           << drop << "bad.txt" << QByteArray("a\nb\n\x80\n")
           << "は Shift-JIS でも UTF-8 でもないため開けません。\n"
