@@ -13,15 +13,22 @@
 
 #include "forms.h"
 #include "html_page.h"
-#include "scripted_dialogs.h"
+#include "form_fixture.h"
 
 using zephtal::ConversionInput;
 using zephtal::SuggestedHtmlName;
 using zephtal::PageFileBytes;
 
 namespace ui = zephtal::ui;
+using formtest::Entries;
+using formtest::PageOf;
 
 namespace {
+
+// Where a widget stands in its window.
+QRect InForm(const QWidget& form, const QWidget* widget) {
+  return QRect(widget->mapTo(&form, QPoint(0, 0)), widget->size());
+}
 
 const QString kTooLong = QStringLiteral("テキストファイルが制限の100KByteを越えています！");
 const QString kEmpty = QStringLiteral("テキストファイルが空です！");
@@ -31,10 +38,6 @@ QString TextOfBytes(const QString& head, int bytes) {
   return head + QString(bytes - ConversionInput(head).size(), u'a');
 }
 
-QByteArray PageOf(const zephtal::Engine& engine) {
-  return QByteArray(engine.Result(), engine.ResultLength());
-}
-
 // A page as the result window shows it: decoded, one LF per line end.
 QString Shown(const QByteArray& page) {
   QString text = zephtal::DecodeSjis(page).text;
@@ -42,21 +45,8 @@ QString Shown(const QByteArray& page) {
   return text;
 }
 
-QByteArray ReadAll(const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return "(cannot read)";
-  return file.readAll();
-}
-
-QStringList Entries(const QString& dir) {
-  return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
-}
-
 const QByteArray kSmallPage =
     "<HTML><HEAD><TITLE>\x91\xe8</TITLE></HEAD><BODY>\r\nabc<BR>\r\n</BODY></HTML>\r\n";
-
-#define VERIFY_AS_SCRIPTED(dialogs) \
-  QVERIFY2((dialogs).Mismatches().isEmpty(), qPrintable((dialogs).Mismatches().join(u'\n')))
 
 }  // namespace
 
@@ -347,7 +337,7 @@ class TestConvertCommand : public QObject {
     const QByteArray page = PageOf(*forms.engine);
     QVERIFY(page.endsWith("\r\n"));
     QVERIFY(page.contains(zephtal::EncodeSjis(QStringLiteral("<TITLE>題名</TITLE>")).bytes));
-    QCOMPARE(ReadAll(suggested), page);
+    QCOMPARE(formtest::ReadBytes(suggested), page);
     QCOMPARE(Entries(dir.path()), QStringList{QStringLiteral("メモ.htm")});
     VERIFY_AS_SCRIPTED(dialogs);
   }
@@ -367,7 +357,7 @@ class TestConvertCommand : public QObject {
     dialogs.ChooseFile(path);
     dialogs.AnswerMessage(ui::MessageResult::Yes);  // overwrite?
     QTest::mouseClick(form.Button1, Qt::LeftButton);
-    QCOMPARE(ReadAll(path), kSmallPage);
+    QCOMPARE(formtest::ReadBytes(path), kSmallPage);
     QCOMPARE(Entries(dir.path()), QStringList{QStringLiteral("page.htm")});
     QVERIFY(!form.isVisible());
     VERIFY_AS_SCRIPTED(dialogs);
@@ -479,21 +469,26 @@ class TestConvertCommand : public QObject {
     QCOMPARE(form.size(), QSize(480, 400));
     QCOMPARE(form.font().families().first(), QStringLiteral("ＭＳ Ｐゴシック"));
 
-    QCOMPARE(form.Panel1->parentWidget(), &form);
-    QCOMPARE(form.Panel1->geometry(), form.rect());
-    QCOMPARE(form.Panel2->parentWidget(), form.Panel1);
-    QCOMPARE(form.Panel2->geometry(), QRect(0, 0, 480, 24));
-    QCOMPARE(form.RichEdit1->parentWidget(), form.Panel1);
-    QCOMPARE(form.RichEdit1->geometry(), QRect(0, 24, 480, 376));
-
-    QCOMPARE(form.Button1->parentWidget(), form.Panel2);
     QCOMPARE(form.Button1->text(), QStringLiteral("保存して閉じる"));
-    QCOMPARE(form.Button1->geometry(), QRect(0, 0, 105, 25));
     QVERIFY(form.Button1->isDefault());
-    QCOMPARE(form.Button2->parentWidget(), form.Panel2);
     QCOMPARE(form.Button2->text(), QStringLiteral("閉じる"));
-    QCOMPARE(form.Button2->geometry(), QRect(105, 0, 105, 25));
     QVERIFY(!form.Button2->isDefault());
+    // The two buttons side by side in the top left corner, the page's text filling the rest of the
+    // window under them, also once the user has resized it.
+    for (const QSize size : {QSize(480, 400), QSize(700, 250)}) {
+      form.resize(size);
+      QTRY_COMPARE(form.RichEdit1->width(), size.width());
+      const QRect first = InForm(form, form.Button1);
+      const QRect second = InForm(form, form.Button2);
+      const QRect text = InForm(form, form.RichEdit1);
+      QCOMPARE(first.topLeft(), QPoint(0, 0));
+      QCOMPARE(second.topLeft(), QPoint(first.right() + 1, 0));
+      QVERIFY(second.right() < size.width());
+      QCOMPARE(text.top(), form.Panel2->height());
+      QVERIFY(text.top() >= first.bottom());
+      QCOMPARE(text.bottomRight(), QPoint(size.width() - 1, size.height() - 1));
+      QCOMPARE(text.left(), 0);
+    }
 
     ui::TextControl* text = form.RichEdit1;
     QVERIFY(text->isReadOnly());

@@ -13,7 +13,7 @@
 #include "forms.h"
 #include "html_page.h"
 #include "recovery.h"
-#include "scripted_dialogs.h"
+#include "form_fixture.h"
 #include "startup.h"
 #include "status_panels.h"
 
@@ -29,6 +29,11 @@ using zephtal::InputRefusal;
 Q_DECLARE_METATYPE(zephtal::DocumentFormat)
 
 namespace ui = zephtal::ui;
+using formtest::Edit;
+using formtest::Entries;
+using formtest::Sjis;
+using formtest::Type;
+using formtest::WriteBytes;
 using zephtal::DocumentFormat;
 using zephtal::TextEncoding;
 
@@ -39,22 +44,6 @@ QString JapaneseLines() {
   QStringList lines;
   for (int i = 0; i < 1024; ++i) lines << QString(49, QChar(u'あ'));
   return lines.join(u'\n');
-}
-
-QByteArray Sjis(const QString& text) {
-  const zephtal::SjisEncoded encoded = zephtal::EncodeSjis(text);
-  if (!encoded.ok()) qFatal("test text has no Shift-JIS form");
-  return encoded.bytes;
-}
-
-void WriteBytes(const QString& path, const QByteArray& bytes) {
-  QFile file(path);
-  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-    qFatal("cannot write %s", qPrintable(path));
-}
-
-QStringList Entries(const QString& folder) {
-  return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
 }
 
 const QString kFirstLines = QStringLiteral(
@@ -76,44 +65,14 @@ bool operator==(const RecoveredDocument& a, const RecoveredDocument& b) {
   return a.name == b.name && a.format == b.format && a.text == b.text;
 }
 
-// Text typed as an input method commits it.
-void Type(ui::TextControl& text, const QString& what) {
-  QInputMethodEvent commit;
-  commit.setCommitString(what);
-  QCoreApplication::sendEvent(&text, &commit);
-}
-
 }  // namespace
 
-class TestDesktop : public QObject {
+class TestDesktop : public QObject, formtest::FormFixture<> {
   Q_OBJECT
 
-  std::unique_ptr<zephtal::Engine> engine_;
-  std::unique_ptr<QTemporaryDir> dir_;
-  std::unique_ptr<ScriptedDialogs> dialogs_;
-  std::unique_ptr<TForm1> form_;
-
-  ui::TextControl& Text() const { return *form_->RichEdit1; }
   StatusPanels& Panels() const { return *form_->StatusPanels1; }
-  QString Path(const QString& name) const { return dir_->filePath(name); }
   QString States() const { return dir_->filePath("state"); }  // the recovery files' folder
   QString Caption() const { return form_->windowTitle(); }
-
-  QVector<ui::Message> Messages() const {
-    QVector<ui::Message> messages;
-    for (const auto& asked : dialogs_->asked()) {
-      if (asked.kind == ScriptedDialogs::Kind::Message) messages << asked.message;
-    }
-    return messages;
-  }
-
-  // Types at the end of the document, which marks it modified; returns the whole text.
-  static QString Edit(TForm1& form, const QString& typed = QStringLiteral("追記")) {
-    form.RichEdit1->moveCursor(QTextCursor::End);
-    form.RichEdit1->insertPlainText(typed);
-    if (!form.RichEdit1->Modified()) qFatal("an edit left the document unmodified");
-    return form.RichEdit1->Text();
-  }
 
   // A run that edits a document and dies before it saves: its window never closes.
   void CrashAfterEditing(qint64 id, const QString& document, const QString& typed) {
@@ -125,24 +84,8 @@ class TestDesktop : public QObject {
   }
 
  private slots:
-  void initTestCase() { engine_ = std::make_unique<zephtal::Engine>(); }
-
-  void init() {
-    dir_ = std::make_unique<QTemporaryDir>();
-    QVERIFY(dir_->isValid());
-    dialogs_ = std::make_unique<ScriptedDialogs>();
-    form_ = std::make_unique<TForm1>(*engine_);
-    form_->show();
-  }
-
-  // Everything goes before the check, so that a failed check never leaves a dialog host behind.
-  void cleanup() {
-    const QStringList mismatches = dialogs_->Mismatches();
-    form_.reset();
-    dialogs_.reset();
-    dir_.reset();
-    QVERIFY2(mismatches.isEmpty(), qPrintable(mismatches.join(u'\n')));
-  }
+  void init() { StartForm(); }
+  void cleanup() { EndForm(); }
 
   // The status bar.
 
@@ -432,7 +375,7 @@ class TestDesktop : public QObject {
     const std::optional<RecoveredDocument> kept = ParseRecoveryFile(file.readAll());
     QVERIFY(kept);
     QVERIFY(*kept == (RecoveredDocument{memo, DocumentFormat{TextEncoding::Utf8, false, false}, text}));
-    QCOMPARE(Entries(dir_->path()), QStringList{"memo.txt"});  // nothing beside the document
+    QCOMPARE(Entries(dir_->path()), QStringList({"memo.txt", "state"}));  // nothing beside the document
 
     if (end == "Save") form_->FileSaveClick();
     if (end == "Save As") {

@@ -13,49 +13,20 @@
 
 #include "document.h"
 #include "forms.h"
-#include "scripted_dialogs.h"
+#include "form_fixture.h"
 
 namespace ui = zephtal::ui;
+using formtest::DropFiles;
+using formtest::Entries;
+using formtest::ReadBytes;
+using formtest::Sjis;
+using formtest::WriteBytes;
 using zephtal::DocumentFormat;
 using zephtal::TextEncoding;
 
 namespace {
 
 const QByteArray kByteOrderMark = QByteArrayLiteral("\xEF\xBB\xBF");
-
-QByteArray Sjis(const QString& text) {
-  const zephtal::SjisEncoded encoded = zephtal::EncodeSjis(text);
-  if (!encoded.ok()) qFatal("test text has no Shift-JIS form");
-  return encoded.bytes;
-}
-
-void WriteBytes(const QString& path, const QByteArray& bytes) {
-  QFile file(path);
-  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-    qFatal("cannot write %s", qPrintable(path));
-}
-
-QByteArray ReadBytes(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
-QStringList Entries(const QString& folder) {
-  return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
-}
-
-// A drop as the desktop sends it: an accepted drag entering the text, then the drop.
-void DropFiles(TForm1& form, const QStringList& paths) {
-  QList<QUrl> urls;
-  for (const QString& path : paths) urls << QUrl::fromLocalFile(path);
-  QMimeData data;
-  data.setUrls(urls);
-  QWidget* target = form.RichEdit1->viewport();
-  QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-  QCoreApplication::sendEvent(target, &enter);
-  QDropEvent drop(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-  QCoreApplication::sendEvent(target, &drop);
-}
 
 // Files written by this process may grow to limit bytes while it lives: a full disk that root
 // cannot write past either.
@@ -79,33 +50,12 @@ class FileSizeLimit {
 
 }  // namespace
 
-class TestFiles : public QObject {
+class TestFiles : public QObject, formtest::FormFixture<> {
   Q_OBJECT
 
-  std::unique_ptr<zephtal::Engine> engine_;
-  std::unique_ptr<QTemporaryDir> dir_;
-  std::unique_ptr<ScriptedDialogs> dialogs_;
-  std::unique_ptr<TForm1> form_;
-
-  QString Path(const QString& name) const { return dir_->filePath(name); }
   QString Caption() const { return form_->windowTitle(); }
   QString Encoding() const { return form_->EncodingPanel->text(); }
-
-  QVector<ui::Message> Messages() const {
-    QVector<ui::Message> messages;
-    for (const auto& asked : dialogs_->asked()) {
-      if (asked.kind == ScriptedDialogs::Kind::Message) messages << asked.message;
-    }
-    return messages;
-  }
-
-  // Types into the document, which marks it modified; returns the whole text.
-  QString Edit(const QString& typed = QStringLiteral("追記")) {
-    form_->RichEdit1->moveCursor(QTextCursor::End);
-    form_->RichEdit1->insertPlainText(typed);
-    if (!form_->RichEdit1->Modified()) qFatal("an edit left the document unmodified");
-    return form_->RichEdit1->Text();
-  }
+  QString Edit(const QString& typed = QStringLiteral("追記")) { return formtest::Edit(*form_, typed); }
 
   void Open(const QString& path) {
     dialogs_->ChooseFile(path);
@@ -113,24 +63,8 @@ class TestFiles : public QObject {
   }
 
  private slots:
-  void initTestCase() { engine_ = std::make_unique<zephtal::Engine>(); }
-
-  void init() {
-    dir_ = std::make_unique<QTemporaryDir>();
-    QVERIFY(dir_->isValid());
-    dialogs_ = std::make_unique<ScriptedDialogs>();
-    form_ = std::make_unique<TForm1>(*engine_);
-    form_->show();
-  }
-
-  // Everything goes before the check, so that a failed check never leaves a dialog host behind.
-  void cleanup() {
-    const QStringList mismatches = dialogs_->Mismatches();
-    form_.reset();
-    dialogs_.reset();
-    dir_.reset();
-    QVERIFY2(mismatches.isEmpty(), qPrintable(mismatches.join(u'\n')));
-  }
+  void init() { StartForm(); }
+  void cleanup() { EndForm(); }
 
   // Decisions on bytes alone.
 
@@ -447,7 +381,10 @@ class TestFiles : public QObject {
     dialogs_->AnswerMessage(ui::MessageResult::No);  // drop the changes...
     if (!drop) dialogs_->ChooseFile(Path(name));
     dialogs_->AnswerMessage(ui::MessageResult::Ok);  // ...but the file cannot be read
-    drop ? DropFiles(*form_, {Path(name)}) : form_->FileOpenClick();
+    if (drop)
+      DropFiles(*form_, {Path(name)});
+    else
+      form_->FileOpenClick();
 
     const ui::Message error = Messages().value(1);
     QVERIFY2(error.text.startsWith(QStringLiteral("「%1」").arg(Path(name))), qPrintable(error.text));
