@@ -3,6 +3,8 @@
 // under the suggested name (bytes, cancel, write errors), the cut notice and the copy commands.
 #include <QtTest>
 
+#include <sys/stat.h>
+
 #include <QClipboard>
 #include <QFrame>
 #include <QLabel>
@@ -79,6 +81,10 @@ class TestConvertCommand : public QObject {
         << TextOfBytes(QStringLiteral("題\n😀"), 102401) << kTooLong;  // the emoji is 9 bytes, "&#128512;"
     QTest::newRow("a lone line end converts") << QStringLiteral("\n") << QString();
     QTest::newRow("empty is refused") << QString() << kEmpty;
+    // The engine would stop reading at the NUL and lose the rest without a word.
+    QTest::newRow("a NUL character is refused, naming its line")
+        << QStringLiteral("題名\n本文\n続き") + QChar(0) + QStringLiteral("後ろ")
+        << QStringLiteral("テキストの 3 行目に NUL 文字（コード 0）があるため変換できません！");
   }
   void inputLimits() {
     QFETCH(QString, text);
@@ -360,6 +366,37 @@ class TestConvertCommand : public QObject {
     QCOMPARE(formtest::ReadBytes(path), kSmallPage);
     QCOMPARE(Entries(dir.path()), QStringList{QStringLiteral("page.htm")});
     QVERIFY(!form.isVisible());
+    VERIFY_AS_SCRIPTED(dialogs);
+  }
+
+  // The page goes over a read-only file only once the user agrees, and the file stays read-only.
+  void aReadOnlyPageIsWrittenOnlyWhenTheUserAgrees_data() {
+    QTest::addColumn<int>("answer");
+    QTest::newRow("No keeps the file and the window") << int(ui::MessageResult::No);
+    QTest::newRow("Yes writes it") << int(ui::MessageResult::Yes);
+  }
+  void aReadOnlyPageIsWrittenOnlyWhenTheUserAgrees() {
+    QFETCH(int, answer);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("page.htm"));
+    formtest::WriteBytes(path, "old page\r\n");
+    QCOMPARE(chmod(QFile::encodeName(path).constData(), 0444), 0);
+    TForm3 form;
+    form.SetPage(kSmallPage, false, dir.filePath(QStringLiteral("page.txt")));
+    form.show();
+    ScriptedDialogs dialogs;
+    dialogs.ChooseFile(path);
+    dialogs.AnswerMessage(ui::MessageResult::Yes);  // overwrite?
+    dialogs.AnswerMessage(ui::MessageResult(answer));  // read-only: overwrite?
+    QTest::mouseClick(form.Button1, Qt::LeftButton);
+
+    QCOMPARE(dialogs.asked().constLast().message.text,
+             QStringLiteral("%1 は読み取り専用です。\n上書きしますか?").arg(path));
+    const bool written = ui::MessageResult(answer) == ui::MessageResult::Yes;
+    QCOMPARE(formtest::ReadBytes(path), written ? kSmallPage : QByteArray("old page\r\n"));
+    QCOMPARE(form.isVisible(), !written);
+    QCOMPARE(QFileInfo(path).permissions() & QFileDevice::WriteOwner, QFileDevice::Permissions());
+    QCOMPARE(Entries(dir.path()), QStringList{QStringLiteral("page.htm")});
     VERIFY_AS_SCRIPTED(dialogs);
   }
 

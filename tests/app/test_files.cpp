@@ -5,6 +5,7 @@
 #include <QtTest>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <QLabel>
 #include <QMimeData>
 #include <QStatusBar>
@@ -297,6 +298,38 @@ class TestFiles : public QObject, formtest::FormFixture<> {
     QVERIFY(form_->RichEdit1->Modified());
   }
 
+  // A read-only file is written only once the user agrees, and stays read-only.
+  void aReadOnlyFileIsWrittenOnlyWhenTheUserAgrees_data() {
+    QTest::addColumn<int>("answer");
+    QTest::newRow("No keeps the file") << int(ui::MessageResult::No);
+    QTest::newRow("Cancel keeps the file") << int(ui::MessageResult::Cancel);
+    QTest::newRow("Yes writes it") << int(ui::MessageResult::Yes);
+  }
+  void aReadOnlyFileIsWrittenOnlyWhenTheUserAgrees() {
+    QFETCH(int, answer);
+    const QString memo = Path("memo.txt");
+    const QByteArray old = Sjis("題名\r\n");
+    WriteBytes(memo, old);
+    QCOMPARE(chmod(QFile::encodeName(memo).constData(), 0444), 0);
+    Open(memo);
+    Edit(QStringLiteral("\n追記"));
+    dialogs_->AnswerMessage(ui::MessageResult(answer));
+    form_->FileSaveClick();
+
+    const ui::Message question = Messages().value(0);
+    QCOMPARE(question.text, QStringLiteral("%1 は読み取り専用です。\n上書きしますか?").arg(memo));
+    QCOMPARE(question.title, QStringLiteral("ZEPHTAL for Win"));
+    QCOMPARE(question.icon, ui::MessageIcon::Warning);
+    QCOMPARE(question.buttons, ui::MessageButtons::YesNoCancel);
+    const bool written = ui::MessageResult(answer) == ui::MessageResult::Yes;
+    QCOMPARE(ReadBytes(memo), written ? Sjis("題名\r\n追記\r\n") : old);
+    QCOMPARE(form_->RichEdit1->Modified(), !written);
+    struct stat st;
+    QCOMPARE(stat(QFile::encodeName(memo).constData(), &st), 0);
+    QCOMPARE(st.st_mode & 07777, mode_t(0444));
+    QCOMPARE(Entries(dir_->path()), QStringList{"memo.txt"});
+  }
+
   // A failed write keeps the file that was there and the modified flag, and says why.
   void failedSavesLoseNothing_data() {
     QTest::addColumn<QString>("target");
@@ -365,29 +398,37 @@ class TestFiles : public QObject, formtest::FormFixture<> {
              "Shift-JIS として読むと 3 行目に文字にならないバイトがあります。";
       QTest::addRow("%s: too long", how)
           << drop << "long.txt" << QByteArray(204801, 'a') << "は長すぎて開けません";
+      // Opening a FIFO waits for a writer: refused before it is opened, the window never waits.
+      QTest::addRow("%s: a FIFO", how)
+          << drop << "fifo.txt" << QByteArray() << "名前付きパイプ（FIFO）です。開けるのは通常のファイルだけです。";
     }
+    // Its bytes never end: refused before a byte is read.
+    QTest::newRow("open: /dev/zero") << false << "/dev/zero" << QByteArray()
+                                     << "デバイスです。開けるのは通常のファイルだけです。";
   }
   void unreadableFilesLeaveTheDocumentAlone() {
     QFETCH(bool, drop);
     QFETCH(QString, name);
     QFETCH(QByteArray, bytes);
     QFETCH(QString, says);
+    const QString path = QDir::isAbsolutePath(name) ? name : Path(name);
     QVERIFY(QDir(dir_->path()).mkdir("folder.txt"));
-    if (!bytes.isEmpty()) WriteBytes(Path(name), bytes);
+    if (!bytes.isEmpty()) WriteBytes(path, bytes);
+    if (name == "fifo.txt") QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0644), 0);
     WriteBytes(Path("utf8.txt"), QStringLiteral("現在の文書\n").toUtf8());
     Open(Path("utf8.txt"));
     const QString text = Edit();
 
     dialogs_->AnswerMessage(ui::MessageResult::No);  // drop the changes...
-    if (!drop) dialogs_->ChooseFile(Path(name));
+    if (!drop) dialogs_->ChooseFile(path);
     dialogs_->AnswerMessage(ui::MessageResult::Ok);  // ...but the file cannot be read
     if (drop)
-      DropFiles(*form_, {Path(name)});
+      DropFiles(*form_, {path});
     else
       form_->FileOpenClick();
 
     const ui::Message error = Messages().value(1);
-    QVERIFY2(error.text.startsWith(QStringLiteral("「%1」").arg(Path(name))), qPrintable(error.text));
+    QVERIFY2(error.text.startsWith(QStringLiteral("「%1」").arg(path)), qPrintable(error.text));
     QVERIFY2(error.text.contains(says), qPrintable(error.text));
     QCOMPARE(error.icon, ui::MessageIcon::Error);
     QCOMPARE(form_->RichEdit1->Text(), text);
