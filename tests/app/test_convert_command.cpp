@@ -348,54 +348,43 @@ class TestConvertCommand : public QObject {
     VERIFY_AS_SCRIPTED(dialogs);
   }
 
-  void savingReplacesAnOlderFileWhole() {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("page.htm"));
-    {
-      QFile old(path);
-      QVERIFY(old.open(QIODevice::WriteOnly));
-      old.write(QByteArray(5000, 'o'));
-    }
-    TForm3 form;
-    form.SetPage(kSmallPage, false, dir.filePath(QStringLiteral("page.txt")));
-    form.show();
-    ScriptedDialogs dialogs;
-    dialogs.ChooseFile(path);
-    dialogs.AnswerMessage(ui::MessageResult::Yes);  // overwrite?
-    QTest::mouseClick(form.Button1, Qt::LeftButton);
-    QCOMPARE(formtest::ReadBytes(path), kSmallPage);
-    QCOMPARE(Entries(dir.path()), QStringList{QStringLiteral("page.htm")});
-    QVERIFY(!form.isVisible());
-    VERIFY_AS_SCRIPTED(dialogs);
+  // An older page is replaced whole; a read-only one only once the user agrees, and it stays
+  // read-only.
+  void savingOverAnOlderPage_data() {
+    QTest::addColumn<bool>("readOnly");
+    QTest::addColumn<int>("answer");  // to the read-only question
+    QTest::newRow("writable: replaced whole") << false << -1;
+    QTest::newRow("read-only, No: the file and the window stay") << true << int(ui::MessageResult::No);
+    QTest::newRow("read-only, Yes: written") << true << int(ui::MessageResult::Yes);
   }
-
-  // The page goes over a read-only file only once the user agrees, and the file stays read-only.
-  void aReadOnlyPageIsWrittenOnlyWhenTheUserAgrees_data() {
-    QTest::addColumn<int>("answer");
-    QTest::newRow("No keeps the file and the window") << int(ui::MessageResult::No);
-    QTest::newRow("Yes writes it") << int(ui::MessageResult::Yes);
-  }
-  void aReadOnlyPageIsWrittenOnlyWhenTheUserAgrees() {
+  void savingOverAnOlderPage() {
+    QFETCH(bool, readOnly);
     QFETCH(int, answer);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("page.htm"));
-    formtest::WriteBytes(path, "old page\r\n");
-    QCOMPARE(chmod(QFile::encodeName(path).constData(), 0444), 0);
+    const QByteArray old(5000, 'o');
+    formtest::WriteBytes(path, old);
+    const mode_t mode = readOnly ? 0444 : 0644;
+    QCOMPARE(chmod(QFile::encodeName(path).constData(), mode), 0);
     TForm3 form;
     form.SetPage(kSmallPage, false, dir.filePath(QStringLiteral("page.txt")));
     form.show();
     ScriptedDialogs dialogs;
     dialogs.ChooseFile(path);
     dialogs.AnswerMessage(ui::MessageResult::Yes);  // overwrite?
-    dialogs.AnswerMessage(ui::MessageResult(answer));  // read-only: overwrite?
+    if (readOnly) dialogs.AnswerMessage(ui::MessageResult(answer));
     QTest::mouseClick(form.Button1, Qt::LeftButton);
 
-    QCOMPARE(dialogs.asked().constLast().message.text,
-             QStringLiteral("%1 は読み取り専用です。\n上書きしますか?").arg(path));
-    const bool written = ui::MessageResult(answer) == ui::MessageResult::Yes;
-    QCOMPARE(formtest::ReadBytes(path), written ? kSmallPage : QByteArray("old page\r\n"));
+    if (readOnly) {
+      QCOMPARE(dialogs.asked().constLast().message.text,
+               QStringLiteral("%1 は読み取り専用です。\n上書きしますか?").arg(path));
+    }
+    const bool written = !readOnly || ui::MessageResult(answer) == ui::MessageResult::Yes;
+    QCOMPARE(formtest::ReadBytes(path), written ? kSmallPage : old);
     QCOMPARE(form.isVisible(), !written);
-    QCOMPARE(QFileInfo(path).permissions() & QFileDevice::WriteOwner, QFileDevice::Permissions());
+    struct stat st;
+    QCOMPARE(stat(QFile::encodeName(path).constData(), &st), 0);
+    QCOMPARE(st.st_mode & 07777, mode);
     QCOMPARE(Entries(dir.path()), QStringList{QStringLiteral("page.htm")});
     VERIFY_AS_SCRIPTED(dialogs);
   }

@@ -4,15 +4,14 @@
 // dialog and message box is answered by a script.
 #include <QtTest>
 
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <QLabel>
 #include <QMimeData>
 #include <QStatusBar>
-#include <csignal>
 #include <optional>
 
 #include "document.h"
+#include "file_size_limit.h"
 #include "forms.h"
 #include "form_fixture.h"
 
@@ -28,26 +27,6 @@ using zephtal::TextEncoding;
 namespace {
 
 const QByteArray kByteOrderMark = QByteArrayLiteral("\xEF\xBB\xBF");
-
-// Files written by this process may grow to limit bytes while it lives: a full disk that root
-// cannot write past either.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t limit) : oldHandler_(std::signal(SIGXFSZ, SIG_IGN)) {
-    getrlimit(RLIMIT_FSIZE, &old_);
-    rlimit small = old_;
-    small.rlim_cur = limit;
-    setrlimit(RLIMIT_FSIZE, &small);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &old_);
-    std::signal(SIGXFSZ, oldHandler_);
-  }
-
- private:
-  rlimit old_{};
-  void (*oldHandler_)(int);
-};
 
 }  // namespace
 

@@ -28,6 +28,7 @@
 #include <set>
 #include <string>
 
+#include "file_size_limit.h"
 #include "safe_write.h"
 
 using zephtal::WriteFileSafely;
@@ -263,27 +264,6 @@ WriteResult WriteAsAnotherUser(const std::string& path, const WriteOptions& opti
   return result;
 }
 
-// Files written by this process may grow to kSizeLimit bytes while it lives.
-class SizeLimit {
- public:
-  SizeLimit() : oldHandler_(std::signal(SIGXFSZ, SIG_IGN)) {
-    getrlimit(RLIMIT_FSIZE, &old_);
-    rlimit small = old_;
-    small.rlim_cur = kSizeLimit;
-    setrlimit(RLIMIT_FSIZE, &small);
-  }
-  ~SizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &old_);
-    std::signal(SIGXFSZ, oldHandler_);
-  }
-  SizeLimit(const SizeLimit&) = delete;
-  SizeLimit& operator=(const SizeLimit&) = delete;
-
- private:
-  rlimit old_{};
-  void (*oldHandler_)(int);
-};
-
 // A mount namespace of this process's own, so that a tmpfs mounted in it is seen by no one else
 // and goes with the process. Empty when it could be made, else why not.
 std::string OwnMountNamespace() {
@@ -359,7 +339,7 @@ TEST_P(SafeWrite, LeavesTheNameAsItShould) {
     if (asAnotherUser) {
       result = WriteAsAnotherUser(place_.name, options);
     } else if (row.full == Full::SizeLimit) {
-      SizeLimit limit;
+      FileSizeLimit limit(kSizeLimit);
       result = WriteFileSafely(place_.name, kNew, options);
     } else {
       result = WriteFileSafely(place_.name, kNew, options);
