@@ -46,7 +46,7 @@ PagePreview::PagePreview(QWidget* parent)
 
 void PagePreview::ShowPage(const QByteArray& page, const QString& pictureFolder) {
   pictureFolder_ = pictureFolder;
-  QString html = zephtal::ui::DecodeSjis(page).text;
+  QString html = zephtal::DecodeSjis(page).text;
   html.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   setHtml(html);  // which also forgets the pictures of the last page: they may have changed since
 }

@@ -8,6 +8,9 @@
 #include "recovery.h"
 #include "zephtalUnit1.h"
 
+using zephtal::Recovery;
+using zephtal::LeftDocument;
+
 namespace ui = zephtal::ui;
 
 namespace {

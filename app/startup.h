@@ -6,9 +6,11 @@
 #include <QString>
 #include <QStringList>
 
-class Recovery;
 class TForm1;
+namespace zephtal {
+class Recovery;
 struct LeftDocument;
+}  // namespace zephtal
 
 // The file named on the command line, or an empty string. --help, --version and an unknown
 // option print their answer and end the program, as QCommandLineParser does.
@@ -18,6 +20,6 @@ QString DocumentArgument(const QStringList& arguments);
 // read leaves the new document and says why. Then, with recovery, keeps unsaved changes from
 // now on and offers each text a gone run left: Yes restores it (and stops asking), No discards
 // it, Cancel leaves it for a later start.
-void StartEditor(TForm1& form, const QString& document, Recovery* recovery);
+void StartEditor(TForm1& form, const QString& document, zephtal::Recovery* recovery);
 
-QString RecoveryQuestion(const LeftDocument& left);
+QString RecoveryQuestion(const zephtal::LeftDocument& left);

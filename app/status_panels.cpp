@@ -13,6 +13,8 @@
 #include "html_page.h"
 #include "text_control.h"
 
+using zephtal::ConversionInput;
+
 namespace {
 
 QString Number(qsizetype n) { return QLocale(QLocale::Japanese).toString(static_cast<qlonglong>(n)); }

@@ -1,12 +1,16 @@
 // The editor's start-up: the application object, its help file and title, the command line, the
 // three forms with the recovery of unsaved changes, and the message loop until the main window
-// closes. An exception that escapes is shown and the program still ends normally.
+// closes. An exception that escapes is shown, its reason goes to standard error, unsaved changes
+// are kept for the next start, and the program ends with status 1.
 #include <QFileInfo>
+#include <cstdio>
 
 #include "application.h"
 #include "forms.h"
 #include "recovery.h"
 #include "startup.h"
+
+using zephtal::Recovery;
 
 namespace {
 
@@ -35,14 +39,20 @@ int main(int argc, char* argv[]) {
       Recovery recovery;  // made first, so that it outlives the window that writes it
       Forms forms = CreateForms();
       StartEditor(*forms.Form1, document, &recovery);
-      app.exec();
+      const int status = app.exec();
+      // The window did not close cleanly: its unsaved text stays for the next start to offer.
+      if (status != 0) forms.Form1->RecoveryTimerTimer();
+      return status;
     } catch (const std::exception& error) {
       ui::ShowException(error);
     } catch (...) {
       ui::ShowUnknownException();
     }
+  } catch (const std::exception& error) {
+    // No application object, so nothing can be shown but the reason.
+    std::fprintf(stderr, "zephtal: %s\n", error.what());
   } catch (...) {
-    // No application object, so nothing can be shown; the program ends as it would otherwise.
+    std::fputs("zephtal: an unknown exception ended the program\n", stderr);
   }
-  return 0;
+  return 1;
 }

@@ -3,6 +3,7 @@
 #include "zephtalUnit1.h"
 
 #include <QCloseEvent>
+#include <QDir>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -20,9 +21,16 @@
 #include "html_page.h"
 #include "pictures.h"
 #include "recovery.h"
+#include "save_question.h"
 #include "status_panels.h"
 #include "zephtalUnit2.h"
 #include "zephtalUnit3.h"
+
+using zephtal::Recovery;
+using zephtal::RecoveredDocument;
+using zephtal::kRecoveryDelayMs;
+using zephtal::ConversionInput;
+using zephtal::InputRefusal;
 
 namespace ui = zephtal::ui;
 
@@ -91,8 +99,6 @@ void TForm1::CreateComponents() {
   SaveDialog1.DefaultExt = QStringLiteral("txt");
   SaveDialog1.FileName = kNewFileName;
   SaveDialog1.OverwritePrompt = true;
-  SaveDialog1.HideReadOnly = true;
-  SaveDialog1.Resizable = true;
 
   FindDialog1 = new ui::FindDialog(this);
   FindDialog1->setObjectName(QStringLiteral("FindDialog1"));
@@ -344,7 +350,16 @@ void TForm1::FileOpenClick() {
   OpenDocument(OpenDialog1.FileName);
 }
 
-void TForm1::FileSaveClick() { SaveDocument(SaveDialog1.FileName); }
+// Every name a document gets from a dialog, a drop or the command line is a full path; only a new
+// document's "NewFile.txt" is bare. Saved without a dialog, it would go into whatever folder is
+// current, over any file of that name: so its first Save asks for the name, as Save As does.
+void TForm1::FileSaveClick() {
+  if (QDir::isRelativePath(SaveDialog1.FileName)) {
+    FileSaveAsClick();
+    return;
+  }
+  SaveDocument(SaveDialog1.FileName);
+}
 
 // A cancelled dialog or a failed write leaves the document under its old name.
 void TForm1::FileSaveAsClick() {
@@ -397,7 +412,9 @@ bool TForm1::OpenDocument(const QString& path) {
 }
 
 bool TForm1::SaveDocument(const QString& path) {
-  const QString error = zephtal::WriteDocument(path, RichEdit1->Text(), documentFormat_);
+  const std::optional<zephtal::WriteOptions> options = AskBeforeWriting(this, path);
+  if (!options) return false;
+  const QString error = zephtal::WriteDocument(path, RichEdit1->Text(), documentFormat_, *options);
   if (!error.isEmpty()) {
     ui::MessageBox(this, error, kAppTitle, ui::MessageIcon::Error);
     return false;
@@ -483,7 +500,7 @@ void TForm1::ToCrDeleteClick() {
 
 void TForm1::ToHtmlClick() {
   const QByteArray input = ConversionInput(RichEdit1->Text());
-  const QString refusal = InputRefusal(input.size());
+  const QString refusal = InputRefusal(input);
   if (!refusal.isEmpty()) {
     ui::MessageBox(this, refusal, kAppTitle, ui::MessageIcon::Error);
     return;

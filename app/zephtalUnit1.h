@@ -4,6 +4,7 @@
 
 #include <QMainWindow>
 
+#include "app_title.h"
 #include "dialogs.h"
 #include "document.h"
 #include "find_dialog.h"
@@ -22,17 +23,15 @@ class QToolButton;
 
 namespace zephtal {
 class Engine;
-}
-
 class Recovery;
-class StatusPanels;
 struct RecoveredDocument;
+}  // namespace zephtal
+
+class StatusPanels;
 class TForm2;
 class TForm3;
 
-// The application title: task bar, message boxes, and the end of the main window's caption.
-inline const QString kAppTitle = QStringLiteral("ZEPHTAL for Win");
-// The name of a document that was never saved; saving it without a dialog writes it here.
+// The name of a document that was never saved; its first Save asks for a name, offering this one.
 inline const QString kNewFileName = QStringLiteral("NewFile.txt");
 
 // "NAME - ZEPHTAL for Win": the main window's caption for a document name.
@@ -47,12 +46,12 @@ class TForm1 : public QMainWindow {
   void AttachForms(TForm2* about, TForm3* result);
   // Keeps unsaved changes in recovery's file from now on (see recovery.h); recovery outlives the
   // window.
-  void AttachRecovery(Recovery* recovery);
+  void AttachRecovery(zephtal::Recovery* recovery);
 
   // Opens a file as File > Open does once the file is chosen; says why when it cannot.
   bool OpenDocument(const QString& path);
   // Shows a recovered text as the unsaved document it was, under its old name.
-  void RestoreDocument(const RecoveredDocument& document);
+  void RestoreDocument(const zephtal::RecoveredDocument& document);
 
   zephtal::ui::TextControl* RichEdit1;
   QToolBar* ToolBar1;
@@ -193,5 +192,5 @@ class TForm1 : public QMainWindow {
   zephtal::DocumentFormat documentFormat_;
   TForm2* Form2 = nullptr;
   TForm3* Form3 = nullptr;
-  Recovery* recovery_ = nullptr;
+  zephtal::Recovery* recovery_ = nullptr;
 };

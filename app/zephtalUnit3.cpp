@@ -10,12 +10,18 @@
 #include <QTabBar>
 #include <QVBoxLayout>
 
+#include "app_title.h"
 #include "busy_cursor.h"
 #include "convert.h"
 #include "fonts.h"
 #include "html_page.h"
 #include "page_preview.h"
-#include "zephtalUnit1.h"
+#include "save_question.h"
+#include "sjis.h"
+
+using zephtal::SuggestedHtmlName;
+using zephtal::PageFileBytes;
+using zephtal::WritePageFile;
 
 namespace ui = zephtal::ui;
 
@@ -125,8 +131,6 @@ void TForm3::CreateSaveDialog() {
       "テキスト HTMLファイル (*.txt *.htm *.html)|*.txt; *.htm; *.html|"
       "すべて (*.*)|*.*");
   SaveDialog1.OverwritePrompt = true;
-  SaveDialog1.HideReadOnly = true;
-  SaveDialog1.Resizable = true;
 }
 
 void TForm3::CreatePopupMenu() {
@@ -148,7 +152,7 @@ void TForm3::CreatePopupMenu() {
 void TForm3::SetPage(const QByteArray& page, bool textWasCut, const QString& documentName) {
   page_ = page;
   documentName_ = documentName;
-  QString text = ui::DecodeSjis(page).text;
+  QString text = zephtal::DecodeSjis(page).text;
   text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   RichEdit1->SetText(text);
   CutNotice->setVisible(textWasCut);
@@ -160,7 +164,9 @@ void TForm3::SetPage(const QByteArray& page, bool textWasCut, const QString& doc
 void TForm3::Button1Click() {
   SaveDialog1.FileName = SuggestedHtmlName(documentName_);
   if (!SaveDialog1.Execute(this)) return;
-  const QString error = WritePageFile(SaveDialog1.FileName, PageFileBytes(page_));
+  const std::optional<zephtal::WriteOptions> options = AskBeforeWriting(this, SaveDialog1.FileName);
+  if (!options) return;
+  const QString error = WritePageFile(SaveDialog1.FileName, PageFileBytes(page_), *options);
   if (!error.isEmpty()) {
     ui::MessageBox(this, error, kAppTitle, ui::MessageIcon::Error);
     return;

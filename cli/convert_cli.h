@@ -1,4 +1,4 @@
-// The command-line converter as a function, so tests can run it without a process.
+// The command-line converter: reads the arguments, converts, writes, and returns the exit status.
 #pragma once
 
 namespace zephtal {

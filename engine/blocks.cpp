@@ -67,8 +67,8 @@ int Engine::AssembleText(const char* text, int length, char* out) {
     const int n = NextLineLength(k, known, line, length - offset);
     offset += n;
     // A line handed on ends in its line feed.
-    const int length = k < known || line[n - 1] == '\n' ? n - 1 : n;
-    const LineMarkup markup = MarkupOf(k, line, length);
+    const int textLength = k < known || line[n - 1] == '\n' ? n - 1 : n;
+    const LineMarkup markup = MarkupOf(k, line, textLength);
     const int written = WriteLine(markup, line, out + outLen);
     if (k > kLastPageLine || written > kPassLimit - outLen) {
       textWasCut_ = true;

@@ -22,11 +22,14 @@
 #include "text_control.h"
 #include "zephtalUnit1.h"
 
+using zephtal::Recovery;
+using zephtal::ConversionInput;
+
 namespace {
 
 QString RealisticText() {
   const std::string bytes = bench::RealisticDocument();
-  QString text = zephtal::ui::DecodeSjis(QByteArray::fromStdString(bytes)).text;
+  QString text = zephtal::DecodeSjis(QByteArray::fromStdString(bytes)).text;
   text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   return text;
 }

@@ -19,6 +19,8 @@
 #include "html_page.h"
 #include "page_preview.h"
 
+using zephtal::ConversionInput;
+
 namespace ui = zephtal::ui;
 
 namespace {
@@ -162,7 +164,7 @@ int main(int argc, char* argv[]) {
   ui::Application app(argc, argv);
   Forms forms = CreateForms();
   const std::string document = bench::RealisticDocument();
-  QString text = ui::DecodeSjis(QByteArray::fromStdString(document)).text;
+  QString text = zephtal::DecodeSjis(QByteArray::fromStdString(document)).text;
   text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   forms.Form1->RichEdit1->SetText(text);
   {  // the user sees the text before converting it

@@ -4,6 +4,7 @@
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QUrl>
+#include <cstdio>
 
 #include "dialogs.h"
 
@@ -32,6 +33,8 @@ QString Application::HelpFile() { return HelpFileSetting(); }
 
 void Application::SetHelpFile(const QString& path) { HelpFileSetting() = path; }
 
+// Qt's own state is not known to be sound once an exception has passed through it, so the event
+// loop ends after the box, with a failure status.
 bool Application::notify(QObject* receiver, QEvent* event) {
   try {
     return QApplication::notify(receiver, event);
@@ -40,14 +43,17 @@ bool Application::notify(QObject* receiver, QEvent* event) {
   } catch (...) {
     ShowUnknownException();
   }
+  QCoreApplication::exit(1);
   return false;
 }
 
 void ShowException(const std::exception& error, QWidget* parent) {
+  std::fprintf(stderr, "zephtal: %s\n", error.what());
   MessageBox(parent, QString::fromLocal8Bit(error.what()), Application::Title(), MessageIcon::Error);
 }
 
 void ShowUnknownException(QWidget* parent) {
+  std::fputs("zephtal: an unknown exception ended the program\n", stderr);
   MessageBox(parent, QStringLiteral("予期しないエラーが発生しました。"), Application::Title(),
              MessageIcon::Error);
 }

@@ -1,5 +1,5 @@
 // The application object of the forms: its title, its help file, and the standard exception box
-// that a handler's escaping exception ends in, after which the program goes on.
+// that a handler's escaping exception ends in, after which the program ends.
 #pragma once
 
 #include <QApplication>
@@ -21,8 +21,8 @@ class Application : public QApplication {
   static QString HelpFile();
   static void SetHelpFile(const QString& path);
 
-  // Shows an exception in an error box titled with the application title and lets the event
-  // loop go on, as a handler that fails must not end the program.
+  // Shows an exception that escapes a handler in an error box titled with the application title
+  // (its reason also on standard error), then ends the event loop with status 1.
   bool notify(QObject* receiver, QEvent* event) override;
 };
 

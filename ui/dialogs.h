@@ -34,8 +34,6 @@ struct FileDialog {
   QString DefaultExt;  // without the dot; added to a chosen name that has no extension
   QString FileName;
   bool OverwritePrompt = false;
-  bool HideReadOnly = false;
-  bool Resizable = true;
 
   // Runs the dialog through the current host; true when the user chose a file.
   bool Execute(QWidget* parent = nullptr);

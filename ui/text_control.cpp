@@ -10,8 +10,6 @@
 #include <QTextDocument>
 #include <QUrl>
 
-#include "file_io.h"
-
 namespace zephtal::ui {
 namespace {
 
@@ -26,22 +24,6 @@ bool IsTyping(const QString& text) {
   if (text.isEmpty()) return false;
   const QChar first = text[0];
   return first.isPrint() || first == u'\t' || first == u'\r' || first == u'\n';
-}
-
-QString LinesFromText(QString text) {
-  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  text.replace(u'\r', u'\n');
-  if (text.endsWith(u'\n')) text.chop(1);
-  return text;
-}
-
-// Problems found in a CR LF text, moved to the places of the same characters in the LF text.
-SjisEncoded EncodeWithCrLf(const QString& text) {
-  QString crlf = text;
-  crlf.replace(u'\n', QStringLiteral("\r\n"));
-  SjisEncoded encoded = EncodeSjis(crlf);
-  for (SjisProblem& problem : encoded.problems) problem.offset -= problem.line - 1;
-  return encoded;
 }
 
 }  // namespace
@@ -158,65 +140,6 @@ int TextControl::FindText(const QString& what, int start, int length, bool match
   const int end = std::min<qsizetype>(static_cast<qsizetype>(start) + length, text.size());
   return static_cast<int>(
       text.left(end).indexOf(what, start, matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive));
-}
-
-SjisEncoded TextControl::TextBytes() const { return EncodeWithCrLf(Text()); }
-
-SjisEncoded TextControl::LinesBytes() const {
-  const QString text = Text();
-  if (text.isEmpty()) return {};
-  return EncodeWithCrLf(text + u'\n');
-}
-
-SjisDecoded TextControl::SetLinesBytes(const QByteArray& bytes, bool* cut) {
-  SjisDecoded decoded = DecodeSjis(bytes);
-  const bool whole = SetText(LinesFromText(decoded.text));
-  if (cut) *cut = !whole;
-  return decoded;
-}
-
-FileResult TextControl::LoadFromFile(const QString& path) {
-  FileResult result;
-  const FileBytes file = ReadWholeFile(path);
-  if (!file.ok()) {
-    result.error = QStringLiteral("「%1」を開けません。\n%2").arg(path, file.error);
-    return result;
-  }
-  SjisDecoded decoded = DecodeSjis(file.bytes);
-  const QString text = LinesFromText(decoded.text);
-  if (text.size() > maxLength_) {
-    result.error = QStringLiteral("「%1」は長すぎて開けません（%2 文字まで）。").arg(path).arg(maxLength_);
-    return result;
-  }
-  SetText(text);
-  result.problems = decoded.problems;
-  if (!decoded.ok()) {
-    result.warning = QStringLiteral(
-                         "「%1」には Shift-JIS の文字にならないバイトが %2 か所あり、"
-                         "「\uFFFD」として読み込みました。\n最初は %3。")
-                         .arg(path)
-                         .arg(decoded.problems.size())
-                         .arg(DescribeProblem(decoded.problems.first(), true));
-  }
-  return result;
-}
-
-FileResult TextControl::SaveToFile(const QString& path) const {
-  FileResult result;
-  const SjisEncoded encoded = LinesBytes();
-  if (!encoded.ok()) {
-    result.problems = encoded.problems;
-    result.error = QStringLiteral(
-                       "「%1」を保存できません。Shift-JIS で書けない文字が %2 か所あります。\n"
-                       "最初は %3。")
-                       .arg(path)
-                       .arg(encoded.problems.size())
-                       .arg(DescribeProblem(encoded.problems.first(), false));
-    return result;
-  }
-  const QString reason = WriteWholeFile(path, encoded.bytes);
-  if (!reason.isEmpty()) result.error = QStringLiteral("「%1」を保存できません。\n%2").arg(path, reason);
-  return result;
 }
 
 int TextControl::Room() const { return std::max(0, maxLength_ - (Length() - SelLength())); }

@@ -7,18 +7,7 @@
 #include <QPlainTextEdit>
 #include <QStringList>
 
-#include "sjis.h"
-
 namespace zephtal::ui {
-
-// The outcome of reading or writing a file: error is empty on success. problems lists the bytes
-// of a loaded file that were read as U+FFFD; warning says so in words.
-struct FileResult {
-  QString error;
-  QString warning;
-  QVector<SjisProblem> problems;
-  bool ok() const { return error.isEmpty(); }
-};
 
 enum class ScrollBars { Vertical, Both };
 
@@ -62,20 +51,6 @@ class TextControl : public QPlainTextEdit {
 
   // First place of what in [start, start + length) of the text, or -1. An empty what finds nothing.
   int FindText(const QString& what, int start, int length, bool matchCase) const;
-
-  // Shift-JIS bytes. TextBytes joins the lines with CR LF; LinesBytes ends every line with CR LF
-  // (as a text file is written). Characters without a code are listed in problems.
-  SjisEncoded TextBytes() const;
-  SjisEncoded LinesBytes() const;
-  // Reads a text file's bytes: CR LF, CR or LF end a line, and the last line's end is dropped.
-  // Returns what could not be read; a text cut at MaxLength sets *cut.
-  SjisDecoded SetLinesBytes(const QByteArray& bytes, bool* cut = nullptr);
-
-  // Whole-file load and save. Load refuses a file longer than MaxLength and leaves the text as it
-  // is. Save refuses a text with characters Shift-JIS cannot hold and then writes nothing; the
-  // file is replaced whole or not at all.
-  FileResult LoadFromFile(const QString& path);
-  FileResult SaveToFile(const QString& path) const;
 
   bool FileDropsAccepted() const { return fileDropsAccepted_; }
   void SetFileDropsAccepted(bool accepted) { fileDropsAccepted_ = accepted; }

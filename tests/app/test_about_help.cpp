@@ -24,13 +24,6 @@ class UrlCatcher : public QObject {
   void Open(const QUrl& url) { opened << url; }
 };
 
-// A handler that fails.
-class Thrower : public QObject {
-  Q_OBJECT
- public:
-  void Throw() { throw std::runtime_error("disk full"); }
-};
-
 class TestAboutHelp : public QObject {
   Q_OBJECT
 
@@ -142,23 +135,9 @@ class TestAboutHelp : public QObject {
     }
   }
 
-  void anEscapingExceptionIsShownAndTheLoopGoesOn() {
-    ui::Application::SetTitle(QStringLiteral("ZEPHTAL for Win"));
-    ScriptedDialogs dialogs;
-    dialogs.AnswerMessage(ui::MessageResult::Ok);
-    Thrower thrower;
-    bool laterEventRan = false;
-    QTimer::singleShot(0, &thrower, [&] { thrower.Throw(); });
-    QTimer::singleShot(0, &thrower, [&] { laterEventRan = true; });
-    QTRY_VERIFY(laterEventRan);
-    QCOMPARE(dialogs.asked().size(), 1);
-    QCOMPARE(dialogs.asked().first().message.text, QStringLiteral("disk full"));
-    QCOMPARE(dialogs.asked().first().message.title, QStringLiteral("ZEPHTAL for Win"));
-    QCOMPARE(dialogs.asked().first().message.icon, ui::MessageIcon::Error);
-  }
 };
 
-// The program's own application object, so that its handling of escaping exceptions is tested.
+// The program's own application object, as the help command reads its help file from there.
 int main(int argc, char* argv[]) {
   ui::Application app(argc, argv);
   TestAboutHelp test;

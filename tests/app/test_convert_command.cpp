@@ -3,6 +3,8 @@
 // under the suggested name (bytes, cancel, write errors), the cut notice and the copy commands.
 #include <QtTest>
 
+#include <sys/stat.h>
+
 #include <QClipboard>
 #include <QFrame>
 #include <QLabel>
@@ -13,11 +15,22 @@
 
 #include "forms.h"
 #include "html_page.h"
-#include "scripted_dialogs.h"
+#include "form_fixture.h"
+
+using zephtal::ConversionInput;
+using zephtal::SuggestedHtmlName;
+using zephtal::PageFileBytes;
 
 namespace ui = zephtal::ui;
+using formtest::Entries;
+using formtest::PageOf;
 
 namespace {
+
+// Where a widget stands in its window.
+QRect InForm(const QWidget& form, const QWidget* widget) {
+  return QRect(widget->mapTo(&form, QPoint(0, 0)), widget->size());
+}
 
 const QString kTooLong = QStringLiteral("テキストファイルが制限の100KByteを越えています！");
 const QString kEmpty = QStringLiteral("テキストファイルが空です！");
@@ -27,32 +40,15 @@ QString TextOfBytes(const QString& head, int bytes) {
   return head + QString(bytes - ConversionInput(head).size(), u'a');
 }
 
-QByteArray PageOf(const zephtal::Engine& engine) {
-  return QByteArray(engine.Result(), engine.ResultLength());
-}
-
 // A page as the result window shows it: decoded, one LF per line end.
 QString Shown(const QByteArray& page) {
-  QString text = ui::DecodeSjis(page).text;
+  QString text = zephtal::DecodeSjis(page).text;
   text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   return text;
 }
 
-QByteArray ReadAll(const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return "(cannot read)";
-  return file.readAll();
-}
-
-QStringList Entries(const QString& dir) {
-  return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
-}
-
 const QByteArray kSmallPage =
     "<HTML><HEAD><TITLE>\x91\xe8</TITLE></HEAD><BODY>\r\nabc<BR>\r\n</BODY></HTML>\r\n";
-
-#define VERIFY_AS_SCRIPTED(dialogs) \
-  QVERIFY2((dialogs).Mismatches().isEmpty(), qPrintable((dialogs).Mismatches().join(u'\n')))
 
 }  // namespace
 
@@ -85,6 +81,10 @@ class TestConvertCommand : public QObject {
         << TextOfBytes(QStringLiteral("題\n😀"), 102401) << kTooLong;  // the emoji is 9 bytes, "&#128512;"
     QTest::newRow("a lone line end converts") << QStringLiteral("\n") << QString();
     QTest::newRow("empty is refused") << QString() << kEmpty;
+    // The engine would stop reading at the NUL and lose the rest without a word.
+    QTest::newRow("a NUL character is refused, naming its line")
+        << QStringLiteral("題名\n本文\n続き") + QChar(0) + QStringLiteral("後ろ")
+        << QStringLiteral("テキストの 3 行目に NUL 文字（コード 0）があるため変換できません！");
   }
   void inputLimits() {
     QFETCH(QString, text);
@@ -342,30 +342,50 @@ class TestConvertCommand : public QObject {
     QCOMPARE(result, int(QDialog::Accepted));
     const QByteArray page = PageOf(*forms.engine);
     QVERIFY(page.endsWith("\r\n"));
-    QVERIFY(page.contains(ui::EncodeSjis(QStringLiteral("<TITLE>題名</TITLE>")).bytes));
-    QCOMPARE(ReadAll(suggested), page);
+    QVERIFY(page.contains(zephtal::EncodeSjis(QStringLiteral("<TITLE>題名</TITLE>")).bytes));
+    QCOMPARE(formtest::ReadBytes(suggested), page);
     QCOMPARE(Entries(dir.path()), QStringList{QStringLiteral("メモ.htm")});
     VERIFY_AS_SCRIPTED(dialogs);
   }
 
-  void savingReplacesAnOlderFileWhole() {
+  // An older page is replaced whole; a read-only one only once the user agrees, and it stays
+  // read-only.
+  void savingOverAnOlderPage_data() {
+    QTest::addColumn<bool>("readOnly");
+    QTest::addColumn<int>("answer");  // to the read-only question
+    QTest::newRow("writable: replaced whole") << false << -1;
+    QTest::newRow("read-only, No: the file and the window stay") << true << int(ui::MessageResult::No);
+    QTest::newRow("read-only, Yes: written") << true << int(ui::MessageResult::Yes);
+  }
+  void savingOverAnOlderPage() {
+    QFETCH(bool, readOnly);
+    QFETCH(int, answer);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("page.htm"));
-    {
-      QFile old(path);
-      QVERIFY(old.open(QIODevice::WriteOnly));
-      old.write(QByteArray(5000, 'o'));
-    }
+    const QByteArray old(5000, 'o');
+    formtest::WriteBytes(path, old);
+    const mode_t mode = readOnly ? 0444 : 0644;
+    QCOMPARE(chmod(QFile::encodeName(path).constData(), mode), 0);
     TForm3 form;
     form.SetPage(kSmallPage, false, dir.filePath(QStringLiteral("page.txt")));
     form.show();
     ScriptedDialogs dialogs;
     dialogs.ChooseFile(path);
     dialogs.AnswerMessage(ui::MessageResult::Yes);  // overwrite?
+    if (readOnly) dialogs.AnswerMessage(ui::MessageResult(answer));
     QTest::mouseClick(form.Button1, Qt::LeftButton);
-    QCOMPARE(ReadAll(path), kSmallPage);
+
+    if (readOnly) {
+      QCOMPARE(dialogs.asked().constLast().message.text,
+               QStringLiteral("%1 は読み取り専用です。\n上書きしますか?").arg(path));
+    }
+    const bool written = !readOnly || ui::MessageResult(answer) == ui::MessageResult::Yes;
+    QCOMPARE(formtest::ReadBytes(path), written ? kSmallPage : old);
+    QCOMPARE(form.isVisible(), !written);
+    struct stat st;
+    QCOMPARE(stat(QFile::encodeName(path).constData(), &st), 0);
+    QCOMPARE(st.st_mode & 07777, mode);
     QCOMPARE(Entries(dir.path()), QStringList{QStringLiteral("page.htm")});
-    QVERIFY(!form.isVisible());
     VERIFY_AS_SCRIPTED(dialogs);
   }
 
@@ -475,21 +495,26 @@ class TestConvertCommand : public QObject {
     QCOMPARE(form.size(), QSize(480, 400));
     QCOMPARE(form.font().families().first(), QStringLiteral("ＭＳ Ｐゴシック"));
 
-    QCOMPARE(form.Panel1->parentWidget(), &form);
-    QCOMPARE(form.Panel1->geometry(), form.rect());
-    QCOMPARE(form.Panel2->parentWidget(), form.Panel1);
-    QCOMPARE(form.Panel2->geometry(), QRect(0, 0, 480, 24));
-    QCOMPARE(form.RichEdit1->parentWidget(), form.Panel1);
-    QCOMPARE(form.RichEdit1->geometry(), QRect(0, 24, 480, 376));
-
-    QCOMPARE(form.Button1->parentWidget(), form.Panel2);
     QCOMPARE(form.Button1->text(), QStringLiteral("保存して閉じる"));
-    QCOMPARE(form.Button1->geometry(), QRect(0, 0, 105, 25));
     QVERIFY(form.Button1->isDefault());
-    QCOMPARE(form.Button2->parentWidget(), form.Panel2);
     QCOMPARE(form.Button2->text(), QStringLiteral("閉じる"));
-    QCOMPARE(form.Button2->geometry(), QRect(105, 0, 105, 25));
     QVERIFY(!form.Button2->isDefault());
+    // The two buttons side by side in the top left corner, the page's text filling the rest of the
+    // window under them, also once the user has resized it.
+    for (const QSize size : {QSize(480, 400), QSize(700, 250)}) {
+      form.resize(size);
+      QTRY_COMPARE(form.RichEdit1->width(), size.width());
+      const QRect first = InForm(form, form.Button1);
+      const QRect second = InForm(form, form.Button2);
+      const QRect text = InForm(form, form.RichEdit1);
+      QCOMPARE(first.topLeft(), QPoint(0, 0));
+      QCOMPARE(second.topLeft(), QPoint(first.right() + 1, 0));
+      QVERIFY(second.right() < size.width());
+      QCOMPARE(text.top(), form.Panel2->height());
+      QVERIFY(text.top() >= first.bottom());
+      QCOMPARE(text.bottomRight(), QPoint(size.width() - 1, size.height() - 1));
+      QCOMPARE(text.left(), 0);
+    }
 
     ui::TextControl* text = form.RichEdit1;
     QVERIFY(text->isReadOnly());
@@ -505,7 +530,7 @@ class TestConvertCommand : public QObject {
     QCOMPARE(save.Filter, QStringLiteral("HTMLファイル (*.htm *.html)|*.htm; *.html|"
                                          "テキスト HTMLファイル (*.txt *.htm *.html)|*.txt; *.htm; *.html|"
                                          "すべて (*.*)|*.*"));
-    QVERIFY(save.OverwritePrompt && save.HideReadOnly && save.Resizable);
+    QVERIFY(save.OverwritePrompt);
 
     QStringList items;
     for (const QAction* item : form.PopupMenu1->actions()) items << item->objectName() + "|" + item->text();

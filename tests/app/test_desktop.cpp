@@ -3,6 +3,7 @@
 // standard shortcuts. Offscreen; every dialog is answered by a script.
 #include <QtTest>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <QLabel>
@@ -13,13 +14,27 @@
 #include "forms.h"
 #include "html_page.h"
 #include "recovery.h"
-#include "scripted_dialogs.h"
+#include "form_fixture.h"
 #include "startup.h"
 #include "status_panels.h"
+
+using zephtal::Recovery;
+using zephtal::LeftDocument;
+using zephtal::RecoveredDocument;
+using zephtal::RecoveryFileBytes;
+using zephtal::ParseRecoveryFile;
+using zephtal::kRecoveryDelayMs;
+using zephtal::ConversionInput;
+using zephtal::InputRefusal;
 
 Q_DECLARE_METATYPE(zephtal::DocumentFormat)
 
 namespace ui = zephtal::ui;
+using formtest::Edit;
+using formtest::Entries;
+using formtest::Sjis;
+using formtest::Type;
+using formtest::WriteBytes;
 using zephtal::DocumentFormat;
 using zephtal::TextEncoding;
 
@@ -30,22 +45,6 @@ QString JapaneseLines() {
   QStringList lines;
   for (int i = 0; i < 1024; ++i) lines << QString(49, QChar(u'あ'));
   return lines.join(u'\n');
-}
-
-QByteArray Sjis(const QString& text) {
-  const ui::SjisEncoded encoded = ui::EncodeSjis(text);
-  if (!encoded.ok()) qFatal("test text has no Shift-JIS form");
-  return encoded.bytes;
-}
-
-void WriteBytes(const QString& path, const QByteArray& bytes) {
-  QFile file(path);
-  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-    qFatal("cannot write %s", qPrintable(path));
-}
-
-QStringList Entries(const QString& folder) {
-  return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
 }
 
 const QString kFirstLines = QStringLiteral(
@@ -67,44 +66,14 @@ bool operator==(const RecoveredDocument& a, const RecoveredDocument& b) {
   return a.name == b.name && a.format == b.format && a.text == b.text;
 }
 
-// Text typed as an input method commits it.
-void Type(ui::TextControl& text, const QString& what) {
-  QInputMethodEvent commit;
-  commit.setCommitString(what);
-  QCoreApplication::sendEvent(&text, &commit);
-}
-
 }  // namespace
 
-class TestDesktop : public QObject {
+class TestDesktop : public QObject, formtest::FormFixture<> {
   Q_OBJECT
 
-  std::unique_ptr<zephtal::Engine> engine_;
-  std::unique_ptr<QTemporaryDir> dir_;
-  std::unique_ptr<ScriptedDialogs> dialogs_;
-  std::unique_ptr<TForm1> form_;
-
-  ui::TextControl& Text() const { return *form_->RichEdit1; }
   StatusPanels& Panels() const { return *form_->StatusPanels1; }
-  QString Path(const QString& name) const { return dir_->filePath(name); }
   QString States() const { return dir_->filePath("state"); }  // the recovery files' folder
   QString Caption() const { return form_->windowTitle(); }
-
-  QVector<ui::Message> Messages() const {
-    QVector<ui::Message> messages;
-    for (const auto& asked : dialogs_->asked()) {
-      if (asked.kind == ScriptedDialogs::Kind::Message) messages << asked.message;
-    }
-    return messages;
-  }
-
-  // Types at the end of the document, which marks it modified; returns the whole text.
-  static QString Edit(TForm1& form, const QString& typed = QStringLiteral("追記")) {
-    form.RichEdit1->moveCursor(QTextCursor::End);
-    form.RichEdit1->insertPlainText(typed);
-    if (!form.RichEdit1->Modified()) qFatal("an edit left the document unmodified");
-    return form.RichEdit1->Text();
-  }
 
   // A run that edits a document and dies before it saves: its window never closes.
   void CrashAfterEditing(qint64 id, const QString& document, const QString& typed) {
@@ -116,24 +85,8 @@ class TestDesktop : public QObject {
   }
 
  private slots:
-  void initTestCase() { engine_ = std::make_unique<zephtal::Engine>(); }
-
-  void init() {
-    dir_ = std::make_unique<QTemporaryDir>();
-    QVERIFY(dir_->isValid());
-    dialogs_ = std::make_unique<ScriptedDialogs>();
-    form_ = std::make_unique<TForm1>(*engine_);
-    form_->show();
-  }
-
-  // Everything goes before the check, so that a failed check never leaves a dialog host behind.
-  void cleanup() {
-    const QStringList mismatches = dialogs_->Mismatches();
-    form_.reset();
-    dialogs_.reset();
-    dir_.reset();
-    QVERIFY2(mismatches.isEmpty(), qPrintable(mismatches.join(u'\n')));
-  }
+  void init() { StartForm(); }
+  void cleanup() { EndForm(); }
 
   // The status bar.
 
@@ -170,7 +123,7 @@ class TestDesktop : public QObject {
     QCOMPARE(Panels().ByteCount(), bytes);
     QCOMPARE(ConversionInput(text).size(), bytes);
     const bool over = bytes > zephtal::kMaxInputBytes;
-    QCOMPARE(InputRefusal(bytes) == QStringLiteral("テキストファイルが制限の100KByteを越えています！"), over);
+    QCOMPARE(InputRefusal(ConversionInput(text)) == QStringLiteral("テキストファイルが制限の100KByteを越えています！"), over);
 
     const QString count = QLocale(QLocale::Japanese).toString(bytes);
     QCOMPARE(Panels().SizePanel->text(),
@@ -284,14 +237,19 @@ class TestDesktop : public QObject {
                              << "Shift-JIS";
     QTest::newRow("neither encoding") << "bad.txt" << QByteArray("a\n\x80\n") << ""
                                       << "Shift-JIS";
+    QTest::newRow("a FIFO, which would wait for a writer") << "fifo.txt" << QByteArray() << ""
+                                                          << "Shift-JIS";
+    QTest::newRow("a device whose bytes never end") << "/dev/zero" << QByteArray() << ""
+                                                    << "Shift-JIS";
   }
   void aFileOnTheCommandLineOpensAsFileOpenWould() {
     QFETCH(QString, name);
     QFETCH(QByteArray, bytes);
     QFETCH(QString, text);
     QFETCH(QString, encoding);
-    const QString path = Path(name.isEmpty() ? QStringLiteral("missing.txt") : name);
-    if (!name.isEmpty()) WriteBytes(path, bytes);
+    const QString path = QDir::isAbsolutePath(name) ? name : Path(name.isEmpty() ? QStringLiteral("missing.txt") : name);
+    if (!bytes.isEmpty()) WriteBytes(path, bytes);
+    if (name == "fifo.txt") QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0644), 0);
     if (text.isEmpty()) dialogs_->AnswerMessage(ui::MessageResult::Ok);
 
     StartEditor(*form_, DocumentArgument({"zephtal", path}), nullptr);
@@ -423,7 +381,7 @@ class TestDesktop : public QObject {
     const std::optional<RecoveredDocument> kept = ParseRecoveryFile(file.readAll());
     QVERIFY(kept);
     QVERIFY(*kept == (RecoveredDocument{memo, DocumentFormat{TextEncoding::Utf8, false, false}, text}));
-    QCOMPARE(Entries(dir_->path()), QStringList{"memo.txt"});  // nothing beside the document
+    QCOMPARE(Entries(dir_->path()), QStringList({"memo.txt", "state"}));  // nothing beside the document
 
     if (end == "Save") form_->FileSaveClick();
     if (end == "Save As") {
@@ -567,6 +525,7 @@ class TestDesktop : public QObject {
 
   void aFileThatCannotBeWrittenIsReportedInTheStatusBar() {
     WriteBytes(States(), "a file where the folder should be");
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^zephtal: 復元用のフォルダー .* は使いません"));
     Recovery recovery(States(), 1);
     StartEditor(*form_, QString(), &recovery);
     Edit(*form_);
@@ -574,6 +533,55 @@ class TestDesktop : public QObject {
     QVERIFY2(form_->StatusBar1->currentMessage().startsWith(QStringLiteral("復元用の控えを保存できません: ")),
              qPrintable(form_->StatusBar1->currentMessage()));
     QVERIFY(dialogs_->asked().isEmpty());
+  }
+
+  // The texts are the user's own: files 0600 in a folder 0700, whatever the umask.
+  void theFolderAndTheFileAreTheUsersAlone() {
+    const mode_t umaskBefore = umask(0);
+    Recovery recovery(States(), 1);
+    const QString saved = recovery.Save({"a.txt", DocumentFormat{}, "text"});
+    umask(umaskBefore);
+    QCOMPARE(saved, QString());
+    struct stat folder, file;
+    QCOMPARE(stat(QFile::encodeName(States()).constData(), &folder), 0);
+    QCOMPARE(stat(QFile::encodeName(recovery.FilePath()).constData(), &file), 0);
+    QCOMPARE(folder.st_mode & 07777, mode_t(0700));
+    QCOMPARE(folder.st_uid, geteuid());
+    QCOMPARE(file.st_mode & 07777, mode_t(0600));
+  }
+
+  // Whoever else may write the folder could plant a text for the next start to offer, or read what
+  // it keeps: such a folder is neither read nor written, and standard error says so.
+  void aFolderOthersMayWriteIsNotUsed_data() {
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("ownedByAnother");
+    QTest::newRow("writable by the group") << 0770 << false;
+    QTest::newRow("writable by others") << 0703 << false;
+    QTest::newRow("owned by another user") << 0700 << true;
+  }
+  void aFolderOthersMayWriteIsNotUsed() {
+    QFETCH(int, mode);
+    QFETCH(bool, ownedByAnother);
+    const QByteArray folder = QFile::encodeName(States());
+    QVERIFY(QDir().mkpath(States()));
+    WriteBytes(States() + "/9.recovery", RecoveryFileBytes({"planted.txt", DocumentFormat{}, "planted"}));
+    QCOMPARE(chmod(folder.constData(), mode_t(mode)), 0);
+    if (ownedByAnother && chown(folder.constData(), 65534, 65534) != 0)
+      QSKIP("only root can give the folder to another user");
+
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^zephtal: 復元用のフォルダー .* は使いません"));
+    Recovery recovery(States(), 1);
+    StartEditor(*form_, QString(), &recovery);
+    Edit(*form_);
+    form_->RecoveryTimerTimer();
+
+    QVERIFY(dialogs_->asked().isEmpty());  // the planted text is not offered
+    QVERIFY2(form_->StatusBar1->currentMessage().startsWith(QStringLiteral("復元用の控えを保存できません: ")),
+             qPrintable(form_->StatusBar1->currentMessage()));
+    QCOMPARE(Entries(States()), QStringList{"9.recovery"});
+    struct stat st;
+    QCOMPARE(stat(folder.constData(), &st), 0);
+    QCOMPARE(st.st_mode & 07777, mode_t(mode));  // left as it was found
   }
 
   void twoRunningCopiesNeverShareAFile() {

@@ -9,12 +9,10 @@
 #include <QPushButton>
 #include <QToolButton>
 
-#include "convert.h"
-#include "scripted_dialogs.h"
-#include "sjis.h"
-#include "zephtalUnit1.h"
+#include "form_fixture.h"
 
 namespace ui = zephtal::ui;
+using formtest::Type;
 
 namespace {
 
@@ -28,12 +26,6 @@ class Form1WithoutFiles : public TForm1 {
   void FileSaveClick() override { ++saves; }
 };
 
-void Type(ui::TextControl& text, const QString& what) {
-  QInputMethodEvent commit;
-  commit.setCommitString(what);
-  QCoreApplication::sendEvent(&text, &commit);
-}
-
 QString Clipboard() { return QGuiApplication::clipboard()->text(); }
 
 // Runs the menu's opening handler the way a user does, by opening it.
@@ -43,20 +35,14 @@ void OpenAndClose(QMenu* menu) {
 }
 
 QByteArray Convert(zephtal::Engine& engine, const QString& text) {
-  const ui::SjisEncoded encoded = ui::EncodeSjis(text);
-  engine.ConvertText(encoded.bytes.constData());
-  return QByteArray(engine.Result(), engine.ResultLength());
+  engine.ConvertText(formtest::Sjis(text).constData());
+  return formtest::PageOf(engine);
 }
 
 }  // namespace
 
-class TestEditing : public QObject {
+class TestEditing : public QObject, formtest::FormFixture<Form1WithoutFiles> {
   Q_OBJECT
-
-  std::unique_ptr<zephtal::Engine> engine_;
-  std::unique_ptr<Form1WithoutFiles> form_;
-
-  ui::TextControl& Text() const { return *form_->RichEdit1; }
 
   QAction* Item(const QString& name) const {
     auto* item = form_->findChild<QAction*>(name);
@@ -78,14 +64,8 @@ class TestEditing : public QObject {
   }
 
  private slots:
-  void init() {
-    engine_ = std::make_unique<zephtal::Engine>();
-    form_ = std::make_unique<Form1WithoutFiles>(*engine_);
-  }
-  void cleanup() {
-    form_.reset();
-    engine_.reset();
-  }
+  void init() { StartForm(false); }
+  void cleanup() { EndForm(); }
 
   void openingAMenuEnablesItemsByTheTextState_data() {
     QTest::addColumn<QString>("menu");

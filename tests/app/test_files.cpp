@@ -4,18 +4,23 @@
 // dialog and message box is answered by a script.
 #include <QtTest>
 
-#include <sys/resource.h>
+#include <sys/stat.h>
 #include <QLabel>
 #include <QMimeData>
 #include <QStatusBar>
-#include <csignal>
 #include <optional>
 
 #include "document.h"
+#include "file_size_limit.h"
 #include "forms.h"
-#include "scripted_dialogs.h"
+#include "form_fixture.h"
 
 namespace ui = zephtal::ui;
+using formtest::DropFiles;
+using formtest::Entries;
+using formtest::ReadBytes;
+using formtest::Sjis;
+using formtest::WriteBytes;
 using zephtal::DocumentFormat;
 using zephtal::TextEncoding;
 
@@ -23,89 +28,14 @@ namespace {
 
 const QByteArray kByteOrderMark = QByteArrayLiteral("\xEF\xBB\xBF");
 
-QByteArray Sjis(const QString& text) {
-  const ui::SjisEncoded encoded = ui::EncodeSjis(text);
-  if (!encoded.ok()) qFatal("test text has no Shift-JIS form");
-  return encoded.bytes;
-}
-
-void WriteBytes(const QString& path, const QByteArray& bytes) {
-  QFile file(path);
-  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-    qFatal("cannot write %s", qPrintable(path));
-}
-
-QByteArray ReadBytes(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
-QStringList Entries(const QString& folder) {
-  return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
-}
-
-// A drop as the desktop sends it: an accepted drag entering the text, then the drop.
-void DropFiles(TForm1& form, const QStringList& paths) {
-  QList<QUrl> urls;
-  for (const QString& path : paths) urls << QUrl::fromLocalFile(path);
-  QMimeData data;
-  data.setUrls(urls);
-  QWidget* target = form.RichEdit1->viewport();
-  QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-  QCoreApplication::sendEvent(target, &enter);
-  QDropEvent drop(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-  QCoreApplication::sendEvent(target, &drop);
-}
-
-// Files written by this process may grow to limit bytes while it lives: a full disk that root
-// cannot write past either.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t limit) : oldHandler_(std::signal(SIGXFSZ, SIG_IGN)) {
-    getrlimit(RLIMIT_FSIZE, &old_);
-    rlimit small = old_;
-    small.rlim_cur = limit;
-    setrlimit(RLIMIT_FSIZE, &small);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &old_);
-    std::signal(SIGXFSZ, oldHandler_);
-  }
-
- private:
-  rlimit old_{};
-  void (*oldHandler_)(int);
-};
-
 }  // namespace
 
-class TestFiles : public QObject {
+class TestFiles : public QObject, formtest::FormFixture<> {
   Q_OBJECT
 
-  std::unique_ptr<zephtal::Engine> engine_;
-  std::unique_ptr<QTemporaryDir> dir_;
-  std::unique_ptr<ScriptedDialogs> dialogs_;
-  std::unique_ptr<TForm1> form_;
-
-  QString Path(const QString& name) const { return dir_->filePath(name); }
   QString Caption() const { return form_->windowTitle(); }
   QString Encoding() const { return form_->EncodingPanel->text(); }
-
-  QVector<ui::Message> Messages() const {
-    QVector<ui::Message> messages;
-    for (const auto& asked : dialogs_->asked()) {
-      if (asked.kind == ScriptedDialogs::Kind::Message) messages << asked.message;
-    }
-    return messages;
-  }
-
-  // Types into the document, which marks it modified; returns the whole text.
-  QString Edit(const QString& typed = QStringLiteral("追記")) {
-    form_->RichEdit1->moveCursor(QTextCursor::End);
-    form_->RichEdit1->insertPlainText(typed);
-    if (!form_->RichEdit1->Modified()) qFatal("an edit left the document unmodified");
-    return form_->RichEdit1->Text();
-  }
+  QString Edit(const QString& typed = QStringLiteral("追記")) { return formtest::Edit(*form_, typed); }
 
   void Open(const QString& path) {
     dialogs_->ChooseFile(path);
@@ -113,24 +43,8 @@ class TestFiles : public QObject {
   }
 
  private slots:
-  void initTestCase() { engine_ = std::make_unique<zephtal::Engine>(); }
-
-  void init() {
-    dir_ = std::make_unique<QTemporaryDir>();
-    QVERIFY(dir_->isValid());
-    dialogs_ = std::make_unique<ScriptedDialogs>();
-    form_ = std::make_unique<TForm1>(*engine_);
-    form_->show();
-  }
-
-  // Everything goes before the check, so that a failed check never leaves a dialog host behind.
-  void cleanup() {
-    const QStringList mismatches = dialogs_->Mismatches();
-    form_.reset();
-    dialogs_.reset();
-    dir_.reset();
-    QVERIFY2(mismatches.isEmpty(), qPrintable(mismatches.join(u'\n')));
-  }
+  void init() { StartForm(); }
+  void cleanup() { EndForm(); }
 
   // Decisions on bytes alone.
 
@@ -167,7 +81,7 @@ class TestFiles : public QObject {
 
   void utf8IsDecidedBeforeShiftJis() {
     const QByteArray bytes = QStringLiteral("こんにちは").toUtf8();
-    QVERIFY(ui::DecodeSjis(bytes).ok());  // the bytes are valid code page 932 too
+    QVERIFY(zephtal::DecodeSjis(bytes).ok());  // the bytes are valid code page 932 too
     QCOMPARE(zephtal::DecodeDocument(bytes).format.encoding, TextEncoding::Utf8);
   }
 
@@ -287,16 +201,41 @@ class TestFiles : public QObject {
 
   // Save and Save As.
 
-  void saveOnANewDocumentWritesNewFileTxtInTheCurrentFolder() {
+  // A new document has no file yet: its first Save asks for one, so that it never lands on a file
+  // that happens to hold the default name in the current folder.
+  void saveOnANewDocumentAsksForItsName() {
     const QString previous = QDir::currentPath();
     QVERIFY(QDir::setCurrent(dir_->path()));
+    const QByteArray existing = Sjis("ほかの文書\r\n");
+    WriteBytes(Path("NewFile.txt"), existing);
     const QString text = Edit();
+
+    dialogs_->CancelFileDialog();
+    form_->FileSaveClick();
+    QCOMPARE(ReadBytes(Path("NewFile.txt")), existing);
+    QVERIFY(form_->RichEdit1->Modified());
+    QCOMPARE(Caption(), QStringLiteral("NewFile.txt - ZEPHTAL for Win"));
+    QCOMPARE(dialogs_->asked().value(0).fileDialog.FileName, QStringLiteral("NewFile.txt"));
+
+    dialogs_->ChooseFile(Path("NewFile.txt"));
+    dialogs_->AnswerMessage(ui::MessageResult::No);  // overwrite?
+    dialogs_->CancelFileDialog();
     form_->FileSaveClick();
     QDir::setCurrent(previous);
-    QCOMPARE(ReadBytes(Path("NewFile.txt")), Sjis(text.split('\n').join("\r\n") + "\r\n"));
+    QCOMPARE(ReadBytes(Path("NewFile.txt")), existing);
+    QVERIFY(form_->RichEdit1->Modified());
+    QCOMPARE(Messages().value(0).text, QStringLiteral("%1 は既に存在します。\n上書きしますか?").arg(Path("NewFile.txt")));
+
+    // Once named, Save writes without a question.
+    dialogs_->ChooseFile(Path("named.txt"));
+    form_->FileSaveClick();
+    QCOMPARE(ReadBytes(Path("named.txt")), Sjis(text.split('\n').join("\r\n") + "\r\n"));
+    QCOMPARE(Caption(), Path("named.txt") + " - ZEPHTAL for Win");
+    const int asked = dialogs_->asked().size();
+    Edit();
+    form_->FileSaveClick();
+    QCOMPARE(dialogs_->asked().size(), asked);
     QVERIFY(!form_->RichEdit1->Modified());
-    QCOMPARE(Caption(), QStringLiteral("NewFile.txt - ZEPHTAL for Win"));
-    QVERIFY(dialogs_->asked().isEmpty());
   }
 
   void saveAfterOpenWritesBackToTheOpenedFile() {
@@ -336,6 +275,38 @@ class TestFiles : public QObject {
     QCOMPARE(Caption(), Path("renamed.txt") + " - ZEPHTAL for Win");
     QCOMPARE(ReadBytes(Path("other.txt")), QByteArray("other\r\n"));
     QVERIFY(form_->RichEdit1->Modified());
+  }
+
+  // A read-only file is written only once the user agrees, and stays read-only.
+  void aReadOnlyFileIsWrittenOnlyWhenTheUserAgrees_data() {
+    QTest::addColumn<int>("answer");
+    QTest::newRow("No keeps the file") << int(ui::MessageResult::No);
+    QTest::newRow("Cancel keeps the file") << int(ui::MessageResult::Cancel);
+    QTest::newRow("Yes writes it") << int(ui::MessageResult::Yes);
+  }
+  void aReadOnlyFileIsWrittenOnlyWhenTheUserAgrees() {
+    QFETCH(int, answer);
+    const QString memo = Path("memo.txt");
+    const QByteArray old = Sjis("題名\r\n");
+    WriteBytes(memo, old);
+    QCOMPARE(chmod(QFile::encodeName(memo).constData(), 0444), 0);
+    Open(memo);
+    Edit(QStringLiteral("\n追記"));
+    dialogs_->AnswerMessage(ui::MessageResult(answer));
+    form_->FileSaveClick();
+
+    const ui::Message question = Messages().value(0);
+    QCOMPARE(question.text, QStringLiteral("%1 は読み取り専用です。\n上書きしますか?").arg(memo));
+    QCOMPARE(question.title, QStringLiteral("ZEPHTAL for Win"));
+    QCOMPARE(question.icon, ui::MessageIcon::Warning);
+    QCOMPARE(question.buttons, ui::MessageButtons::YesNoCancel);
+    const bool written = ui::MessageResult(answer) == ui::MessageResult::Yes;
+    QCOMPARE(ReadBytes(memo), written ? Sjis("題名\r\n追記\r\n") : old);
+    QCOMPARE(form_->RichEdit1->Modified(), !written);
+    struct stat st;
+    QCOMPARE(stat(QFile::encodeName(memo).constData(), &st), 0);
+    QCOMPARE(st.st_mode & 07777, mode_t(0444));
+    QCOMPARE(Entries(dir_->path()), QStringList{"memo.txt"});
   }
 
   // A failed write keeps the file that was there and the modified flag, and says why.
@@ -398,33 +369,45 @@ class TestFiles : public QObject {
       const char* how = drop ? "drop" : "open";
       QTest::addRow("%s: missing file", how)
           << drop << "missing.txt" << QByteArray() << "No such file or directory";
-      QTest::addRow("%s: a folder", how) << drop << "folder.txt" << QByteArray() << "directory";
+      QTest::addRow("%s: a folder", how)
+          << drop << "folder.txt" << QByteArray() << "フォルダーです。開けるのは通常のファイルだけです。";
       QTest::addRow("%s: neither encoding", how)
           << drop << "bad.txt" << QByteArray("a\nb\n\x80\n")
           << "は Shift-JIS でも UTF-8 でもないため開けません。\n"
              "Shift-JIS として読むと 3 行目に文字にならないバイトがあります。";
       QTest::addRow("%s: too long", how)
           << drop << "long.txt" << QByteArray(204801, 'a') << "は長すぎて開けません";
+      // Opening a FIFO waits for a writer: refused before it is opened, the window never waits.
+      QTest::addRow("%s: a FIFO", how)
+          << drop << "fifo.txt" << QByteArray() << "名前付きパイプ（FIFO）です。開けるのは通常のファイルだけです。";
     }
+    // Its bytes never end: refused before a byte is read.
+    QTest::newRow("open: /dev/zero") << false << "/dev/zero" << QByteArray()
+                                     << "デバイスです。開けるのは通常のファイルだけです。";
   }
   void unreadableFilesLeaveTheDocumentAlone() {
     QFETCH(bool, drop);
     QFETCH(QString, name);
     QFETCH(QByteArray, bytes);
     QFETCH(QString, says);
+    const QString path = QDir::isAbsolutePath(name) ? name : Path(name);
     QVERIFY(QDir(dir_->path()).mkdir("folder.txt"));
-    if (!bytes.isEmpty()) WriteBytes(Path(name), bytes);
+    if (!bytes.isEmpty()) WriteBytes(path, bytes);
+    if (name == "fifo.txt") QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0644), 0);
     WriteBytes(Path("utf8.txt"), QStringLiteral("現在の文書\n").toUtf8());
     Open(Path("utf8.txt"));
     const QString text = Edit();
 
     dialogs_->AnswerMessage(ui::MessageResult::No);  // drop the changes...
-    if (!drop) dialogs_->ChooseFile(Path(name));
+    if (!drop) dialogs_->ChooseFile(path);
     dialogs_->AnswerMessage(ui::MessageResult::Ok);  // ...but the file cannot be read
-    drop ? DropFiles(*form_, {Path(name)}) : form_->FileOpenClick();
+    if (drop)
+      DropFiles(*form_, {path});
+    else
+      form_->FileOpenClick();
 
     const ui::Message error = Messages().value(1);
-    QVERIFY2(error.text.startsWith(QStringLiteral("「%1」").arg(Path(name))), qPrintable(error.text));
+    QVERIFY2(error.text.startsWith(QStringLiteral("「%1」").arg(path)), qPrintable(error.text));
     QVERIFY2(error.text.contains(says), qPrintable(error.text));
     QCOMPARE(error.icon, ui::MessageIcon::Error);
     QCOMPARE(form_->RichEdit1->Text(), text);

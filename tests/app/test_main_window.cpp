@@ -9,7 +9,7 @@
 #include <QToolButton>
 
 #include "forms.h"
-#include "scripted_dialogs.h"
+#include "form_fixture.h"
 
 namespace ui = zephtal::ui;
 
@@ -75,27 +75,13 @@ QStringList Describe(const QMenu* menu) {
 
 }  // namespace
 
-class TestMainWindow : public QObject {
+class TestMainWindow : public QObject, formtest::FormFixture<RecordingForm1> {
   Q_OBJECT
 
-  std::unique_ptr<zephtal::Engine> engine_;
-  // Answers any dialog a handler opens by mistake, so that it fails the test instead of waiting.
-  std::unique_ptr<ScriptedDialogs> dialogs_;
-  std::unique_ptr<RecordingForm1> form_;
-
  private slots:
-  void initTestCase() { engine_ = std::make_unique<zephtal::Engine>(); }
-  void init() {
-    dialogs_ = std::make_unique<ScriptedDialogs>();
-    form_ = std::make_unique<RecordingForm1>(*engine_);
-  }
-  // Everything goes before the check, so that a failed check never leaves a dialog host behind.
-  void cleanup() {
-    const QStringList mismatches = dialogs_->Mismatches();
-    form_.reset();
-    dialogs_.reset();
-    QVERIFY2(mismatches.isEmpty(), qPrintable(mismatches.join(u'\n')));
-  }
+  // Any dialog that a handler opens by mistake fails the test instead of waiting.
+  void init() { StartForm(false); }
+  void cleanup() { EndForm(); }
 
  private:
   QMenu* Menu(const QString& name) const {
@@ -324,7 +310,7 @@ class TestMainWindow : public QObject {
     QCOMPARE(form.SaveDialog1.Filter, QStringLiteral("テキスト文書(*.txt)|*.txt|すべて(*.*)|*.*"));
     QCOMPARE(form.SaveDialog1.DefaultExt, QStringLiteral("txt"));
     QCOMPARE(form.SaveDialog1.FileName, QStringLiteral("NewFile.txt"));
-    QVERIFY(form.SaveDialog1.OverwritePrompt && form.SaveDialog1.HideReadOnly && form.SaveDialog1.Resizable);
+    QVERIFY(form.SaveDialog1.OverwritePrompt);
     QVERIFY(!form.FindDialog1->isVisible());
     QCOMPARE(form.ImageList1.Count(), 7);
   }
@@ -347,14 +333,7 @@ class TestMainWindow : public QObject {
     QVERIFY(!form_->acceptDrops());
     form_->show();
     QVERIFY(form_->acceptDrops());
-    QMimeData data;
-    data.setUrls({QUrl::fromLocalFile("/tmp/a.txt"), QUrl::fromLocalFile("/tmp/b.htm")});
-    QWidget* target = form_->RichEdit1->viewport();
-    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(target, &enter);
-    QVERIFY(enter.isAccepted());
-    QDropEvent drop(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(target, &drop);
+    QVERIFY(formtest::DropFiles(*form_, {"/tmp/a.txt", "/tmp/b.htm"}));
     QCOMPARE(form_->ran, QStringList{"WMDropFiles"});
     QCOMPARE(form_->droppedPaths, QStringList({"/tmp/a.txt", "/tmp/b.htm"}));
     QVERIFY(!form_->RichEdit1->Modified());

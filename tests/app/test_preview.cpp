@@ -17,6 +17,8 @@
 #include "page_preview.h"
 #include "scripted_dialogs.h"
 
+using zephtal::ConversionInput;
+
 namespace {
 
 // A 1 x 1 GIF: Qt reads GIF but cannot write it.
@@ -305,7 +307,6 @@ class TestPreview : public QObject {
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     const QRect source = form.RichEdit1->geometry();
-    QCOMPARE(source, QRect(0, 24, 480, 376));
     QCOMPARE(form.TabControl1->parentWidget(), form.Panel2);
     QVERIFY(form.TabControl1->geometry().left() >= form.Button2->geometry().right());
     QVERIFY(form.TabControl1->geometry().bottom() < form.Panel2->height());

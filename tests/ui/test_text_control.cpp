@@ -4,7 +4,6 @@
 
 #include <QClipboard>
 #include <QMimeData>
-#include <QTemporaryDir>
 
 #include "text_control.h"
 
@@ -37,11 +36,6 @@ bool DropFiles(TextControl& control, const QStringList& paths) {
   QDropEvent drop(at, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
   QCoreApplication::sendEvent(control.viewport(), &drop);
   return drop.isAccepted();
-}
-
-QByteArray ReadFile(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
 }
 
 }  // namespace
@@ -119,7 +113,6 @@ class TestTextControl : public QObject {
     QApplication::clipboard()->setText(QStringLiteral("a\r\nb\rc\n"));
     control.paste();
     QCOMPARE(control.Text(), QStringLiteral("a\nb\nc\n"));
-    QCOMPARE(control.TextBytes().bytes, QByteArray("a\r\nb\r\nc\r\n"));
   }
 
   void aCutNeverSplitsASurrogatePair() {
@@ -185,104 +178,6 @@ class TestTextControl : public QObject {
     QVERIFY(control.WordWrap());
     QCOMPARE(control.horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
     QCOMPARE(control.verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
-  }
-
-  void bytesUseCrLf() {
-    TextControl control;
-    control.SetText(QStringLiteral("あ\nb"));
-    QCOMPARE(control.TextBytes().bytes, QByteArray("\x82\xA0\r\nb"));
-    QCOMPARE(control.LinesBytes().bytes, QByteArray("\x82\xA0\r\nb\r\n"));
-    control.SetText(QString());
-    QCOMPARE(control.LinesBytes().bytes, QByteArray());
-  }
-
-  void linesBytesRead_data() {
-    QTest::addColumn<QByteArray>("bytes");
-    QTest::addColumn<QString>("text");
-    QTest::newRow("CR LF, last line ended") << QByteArray("a\r\nb\r\n") << "a\nb";
-    QTest::newRow("last line not ended") << QByteArray("a\r\nb") << "a\nb";
-    QTest::newRow("blank last line kept") << QByteArray("a\r\n\r\n") << "a\n";
-    QTest::newRow("LF and CR alone") << QByteArray("a\nb\rc") << "a\nb\nc";
-  }
-  void linesBytesRead() {
-    QFETCH(QByteArray, bytes);
-    QFETCH(QString, text);
-    TextControl control;
-    control.SetLinesBytes(bytes);
-    QCOMPARE(control.Text(), text);
-    QVERIFY(!control.Modified());
-  }
-
-  void problemsPointIntoTheEditorsText() {
-    TextControl control;
-    control.SetText(QStringLiteral("a\nb\n😀"));
-    const auto encoded = control.TextBytes();
-    QCOMPARE(encoded.problems.size(), 1);
-    QCOMPARE(encoded.problems.first().offset, 4);
-    QCOMPARE(encoded.problems.first().line, 3);
-  }
-
-  void fileRoundTrip() {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("memo.txt"));
-    TextControl control;
-    control.SetText(QStringLiteral("１行目\n～－"));
-    QVERIFY(control.SaveToFile(path).ok());
-    QCOMPARE(ReadFile(path), QByteArray("\x82\x50\x8D\x73\x96\xDA\r\n\x81\x60\x81\x7C\r\n"));
-    TextControl other;
-    Type(other, QStringLiteral("x"));
-    const auto loaded = other.LoadFromFile(path);
-    QVERIFY(loaded.ok());
-    QVERIFY(loaded.warning.isEmpty());
-    QCOMPARE(other.Text(), control.Text());
-    QVERIFY(!other.Modified());
-  }
-
-  void saveRefusesTextShiftJisCannotHold() {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("memo.txt"));
-    QFile old(path);
-    QVERIFY(old.open(QIODevice::WriteOnly));
-    old.write("old");
-    old.close();
-    TextControl control;
-    control.SetText(QStringLiteral("ok\n😀"));
-    const auto saved = control.SaveToFile(path);
-    QVERIFY(!saved.ok());
-    QVERIFY2(saved.error.contains(QStringLiteral("2 行 1 文字目")), qPrintable(saved.error));
-    QCOMPARE(ReadFile(path), QByteArray("old"));
-  }
-
-  void fileErrorsAreReported() {
-    QTemporaryDir dir;
-    TextControl control;
-    control.SetText(QStringLiteral("keep"));
-    const auto loaded = control.LoadFromFile(dir.filePath(QStringLiteral("missing.txt")));
-    QVERIFY(!loaded.ok());
-    QVERIFY(loaded.error.contains(QStringLiteral("missing.txt")));
-    QCOMPARE(control.Text(), QStringLiteral("keep"));
-    QVERIFY(!control.SaveToFile(dir.filePath(QStringLiteral("no/such/folder/x.txt"))).ok());
-  }
-
-  void loadRefusesATooLongFileAndWarnsOfBadBytes() {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("x.txt"));
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("abcdef\x80");
-    file.close();
-    TextControl control;
-    control.SetMaxLength(6);
-    control.SetText(QStringLiteral("keep"));
-    QVERIFY(!control.LoadFromFile(path).ok());
-    QCOMPARE(control.Text(), QStringLiteral("keep"));
-
-    control.SetMaxLength(10);
-    const auto loaded = control.LoadFromFile(path);
-    QVERIFY(loaded.ok());
-    QCOMPARE(loaded.problems.size(), 1);
-    QVERIFY(!loaded.warning.isEmpty());
-    QCOMPARE(control.Text(), QStringLiteral("abcdef\uFFFD"));
   }
 
   void fileDropsGoToTheWindowNeverIntoTheText() {

@@ -3,10 +3,10 @@
 
 #include "sjis.h"
 
-using zephtal::ui::DecodeSjis;
-using zephtal::ui::EncodeSjis;
-using zephtal::ui::EncodeSjisWithReferences;
-using zephtal::ui::SjisProblem;
+using zephtal::DecodeSjis;
+using zephtal::EncodeSjis;
+using zephtal::EncodeSjisWithReferences;
+using zephtal::SjisProblem;
 
 Q_DECLARE_METATYPE(SjisProblem)
 
@@ -125,7 +125,7 @@ class TestSjis : public QObject {
 
   void problemsAreDescribedWithTheirPlace() {
     const auto encoded = EncodeSjis(QStringLiteral("a\nb😀"));
-    QCOMPARE(zephtal::ui::DescribeProblem(encoded.problems.first(), false),
+    QCOMPARE(zephtal::DescribeProblem(encoded.problems.first(), false),
              QStringLiteral("2 行 2 文字目の「😀」(U+1F600)"));
   }
 };

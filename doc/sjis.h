@@ -8,7 +8,7 @@
 #include <QString>
 #include <QVector>
 
-namespace zephtal::ui {
+namespace zephtal {
 
 // One place where the conversion could not keep the text as it was.
 struct SjisProblem {
@@ -40,4 +40,4 @@ SjisDecoded DecodeSjis(const QByteArray& bytes);
 // "3 行 5 文字目の「😀」(U+1F600)": a problem's place and character in the editor's own words.
 QString DescribeProblem(const SjisProblem& problem, bool decoding);
 
-}  // namespace zephtal::ui
+}  // namespace zephtal

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QVector>
 
+#include "safe_write.h"
 #include "sjis.h"
 
 namespace zephtal {
@@ -40,7 +41,7 @@ DecodedDocument DecodeDocument(const QByteArray& bytes);
 
 struct EncodedDocument {
   QByteArray bytes;                     // every line ends with the format's line end
-  QVector<ui::SjisProblem> unstorable;  // characters Shift-JIS has no code for
+  QVector<SjisProblem> unstorable;  // characters Shift-JIS has no code for
   bool ok() const { return unstorable.isEmpty(); }
 };
 
@@ -55,8 +56,9 @@ struct DocumentFile {
 
 // Refuses a file whose text would be longer than maxLength characters.
 DocumentFile ReadDocument(const QString& path, int maxLength);
-// Writes nothing when the text cannot be stored in the format; the file is replaced whole or not
-// at all. Returns a message for the user naming the file, or an empty string.
-QString WriteDocument(const QString& path, const QString& text, const DocumentFormat& format);
+// Writes nothing when the text cannot be stored in the format; the file is written by the safe
+// writer's rules (safe_write.h). Returns a message for the user naming the file, or an empty string.
+QString WriteDocument(const QString& path, const QString& text, const DocumentFormat& format,
+                      const WriteOptions& options = {});
 
 }  // namespace zephtal

@@ -9,7 +9,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace zephtal::ui {
+namespace zephtal {
 namespace {
 
 // Characters that input methods and web pages produce in place of the code page 932 ones.
@@ -188,4 +188,4 @@ QString DescribeProblem(const SjisProblem& problem, bool decoding) {
   return QStringLiteral("%1 (%2 バイト目) の 0x%3 は文字になりません").arg(place).arg(ordinal).arg(byte);
 }
 
-}  // namespace zephtal::ui
+}  // namespace zephtal
