@@ -3,8 +3,8 @@
 // The letters carry every decision about the page's block structure; later passes read them.
 #include <cstring>
 
-#include "convert.h"
 #include "lines.h"
+#include "passes.h"
 #include "shapes.h"
 
 namespace zephtal {
@@ -26,13 +26,11 @@ int ItemNumber(const char* line, int n) {
 
 }  // namespace
 
-void Engine::ClassifyLines() { ClassifyText(TextBuf, textLen_); }
-
-void Engine::ClassifyLine(int k) { SetClass(k, ClassOfLine(k, LineBuf, lineLen_)); }
+void Passes::ClassifyLines() { ClassifyText(TextBuf, textLen_); }
 
 // The lines are classified where they stand in the text: copying each into LineBuf first would
 // only cost time.
-void Engine::ClassifyText(const char* text, int length) {
+void Passes::ClassifyText(const char* text, int length) {
   int k = 0;
   for (int offset = 0; offset < length; ++k) {
     const int n = LineLength(text + offset, length - offset);
@@ -40,7 +38,7 @@ void Engine::ClassifyText(const char* text, int length) {
       lineLengths_[k] = static_cast<uint16_t>(n);
       lineMarkers_[k] = true;  // not asked for: the text is not escaped yet
     }
-    SetClass(k, ClassOfLine(k, text + offset, n));
+    SetClass(k, ClassifyLine(k, text + offset, n));
     offset += n;
   }
   const int lines = k;
@@ -79,7 +77,7 @@ void Engine::ClassifyText(const char* text, int length) {
 
 // The class of line k, whose n bytes (its line feed included, when it has one) begin at line.
 // Only those n bytes are looked at: the text goes on after them.
-inline LineClass Engine::ClassOfLine(int k, const char* line, int n) const {
+inline LineClass Passes::ClassifyLine(int k, const char* line, int n) const {
   if (n == 1) return LineClass::Blank;
 
   if (n == 2 && line[0] == '<' && line[1] == '\n') {

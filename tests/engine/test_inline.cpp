@@ -6,11 +6,11 @@
 #include <memory>
 #include <string>
 
-#include "convert.h"
+#include "passes.h"
 #include "sjis.h"
 #include "text_helpers.h"
 
-using zephtal::Engine;
+using zephtal::Passes;
 
 namespace {
 
@@ -38,7 +38,7 @@ class InlinePass : public ::testing::Test {
     return out.substr(title.size(), out.size() - title.size() - 1);
   }
 
-  std::unique_ptr<Engine> e = std::make_unique<Engine>();
+  std::unique_ptr<Passes> e = std::make_unique<Passes>();
 };
 
 struct LineCase {
