@@ -8,7 +8,7 @@
 #include "dialogs.h"
 #include "document.h"
 #include "find_dialog.h"
-#include "menus.h"
+#include "image_list.h"
 #include "text_control.h"
 
 class QAction;
@@ -56,7 +56,7 @@ class TForm1 : public QMainWindow {
   zephtal::ui::TextControl* RichEdit1;
   QToolBar* ToolBar1;
   QMenuBar* MainMenu1;
-  QMenu* PopupMenu1;
+  QMenu* PopupMenu1;  // its items run the Edit menu's commands
   zephtal::ui::FileDialog OpenDialog1;
   zephtal::ui::FileDialog SaveDialog1;
   zephtal::ui::FindDialog* FindDialog1;
@@ -80,6 +80,7 @@ class TForm1 : public QMainWindow {
   QAction* EditAll;
   QAction* EditNone3;
   QAction* EditWrap;
+  QAction* EditRedo;  // Ctrl+Y, beside the menus
   QMenu* FindMenu;
   QAction* FindDo;
   QAction* FindNext;
@@ -99,6 +100,7 @@ class TForm1 : public QMainWindow {
   QAction* MigiPaste;
   QAction* MigiDelete;
 
+  // The buttons of the menu items' commands; only Save has one of its own (ToolButton2Click).
   QToolButton* ToolButton4;
   QToolButton* ToolButton1;
   QToolButton* ToolButton2;
@@ -130,6 +132,7 @@ class TForm1 : public QMainWindow {
 
   virtual void EditMenuClick();
   virtual void EditUndoClick();
+  virtual void EditRedoClick();
   virtual void EditCutClick();
   virtual void EditCopyClick();
   virtual void EditPasteClick();
@@ -148,13 +151,7 @@ class TForm1 : public QMainWindow {
 
   virtual void RecoveryTimerTimer();
 
-  void ToolButton4Click();
-  void ToolButton1Click();
   void ToolButton2Click();
-  void ToolButton3Click();
-  void ToolButton5Click();
-  void ToolButton6Click();
-  void ToolButton9Click();
   void Button1Click();
 
  protected:
@@ -173,13 +170,14 @@ class TForm1 : public QMainWindow {
   void CreateHelpMenu();
   void CreatePopupMenu();
   void CreateToolBar();
-  void CreateShortcuts();
-  void CreateStandardShortcuts();
   void CreateStatusBar();
+  void FollowTextState();
   QMenu* AddMenu(const char* name, const QString& caption);
-  QAction* AddItem(QMenu* menu, const char* name, const QString& caption, void (TForm1::*handler)());
+  QAction* AddItem(QMenu* menu, const char* name, const QString& caption, void (TForm1::*handler)(),
+                   const QKeySequence& key = {});
   QAction* AddCheckItem(QMenu* menu, const char* name, const QString& caption, void (TForm1::*handler)());
-  QToolButton* AddToolButton(const char* name, const QString& hint, int picture, void (TForm1::*handler)());
+  QAction* AddPopupItem(const char* name, QAction* command);
+  QToolButton* AddToolButton(const char* name, QAction* command, const QString& hint, int picture);
 
   // Document files.
   bool AskToSaveChanges();

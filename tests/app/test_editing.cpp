@@ -99,6 +99,45 @@ class TestEditing : public QObject, formtest::FormFixture<Form1WithoutFiles> {
     for (const char* name : {"EditPaste", "MigiPaste", "EditAll"}) QVERIFY2(Item(name)->isEnabled(), name);
   }
 
+  // No menu opens for a key or a toolbar button: the items follow the text as it changes.
+  void theItemsFollowTheTextWithoutAMenuOpening() {
+    const QList<QObject*> selectionItems{form_->EditCut,     form_->EditCopy,   form_->EditDelete,
+                                         form_->MigiCut,     form_->MigiCopy,   form_->MigiDelete,
+                                         form_->ToolButton5, form_->ToolButton6};
+    const auto enabled = [](QObject* item) { return item->property("enabled").toBool(); };
+    QVERIFY(!form_->FileSave->isEnabled());
+    QVERIFY(!form_->EditUndo->isEnabled() && !form_->MigiUndo->isEnabled());
+    for (QObject* item : selectionItems) QVERIFY2(!enabled(item), qPrintable(item->objectName()));
+
+    Type(Text(), QStringLiteral("あ"));
+    QVERIFY(form_->FileSave->isEnabled());
+    QVERIFY(form_->EditUndo->isEnabled() && form_->MigiUndo->isEnabled());
+    Text().SetSelection(0, 2);
+    for (QObject* item : selectionItems) QVERIFY2(enabled(item), qPrintable(item->objectName()));
+    Text().SetSelection(1, 0);
+    for (QObject* item : selectionItems) QVERIFY2(!enabled(item), qPrintable(item->objectName()));
+
+    Text().SetModified(false);  // as a save leaves it
+    QVERIFY(!form_->FileSave->isEnabled());
+    Text().SetText(QStringLiteral("新しい文書"));
+    QVERIFY(!form_->EditUndo->isEnabled() && !form_->MigiUndo->isEnabled());
+    QVERIFY(form_->ToolButton2->isEnabled());  // the toolbar's Save saves an unchanged text too
+  }
+
+  void ctrlYRedoesWhatCtrlZUndid() {
+    ShowActive();
+    Text().setFocus();
+    Text().SetText(QStringLiteral("本文"));
+    Text().moveCursor(QTextCursor::End);
+    Type(Text(), QStringLiteral("です"));
+    QTest::keyClick(&Text(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(Text().Text(), QStringLiteral("本文"));
+    QTest::keyClick(&Text(), Qt::Key_Y, Qt::ControlModifier);
+    QCOMPARE(Text().Text(), QStringLiteral("本文です"));
+    QTest::keyClick(&Text(), Qt::Key_Y, Qt::ControlModifier);  // nothing more to redo
+    QCOMPARE(Text().Text(), QStringLiteral("本文です"));
+  }
+
   void rightClickInTheTextShowsThePopUpWithItsEnabling() {
     form_->show();
     QWidget* area = Text().viewport();
@@ -129,7 +168,6 @@ class TestEditing : public QObject, formtest::FormFixture<Form1WithoutFiles> {
     OpenAndClose(form_->FileMenu);
     QCOMPARE(form_->FileSave->isEnabled(), modified);
 
-    form_->FileSave->setEnabled(!modified);  // Ctrl+S must look again, not trust the last opening
     QTest::keyClick(&Text(), Qt::Key_S, Qt::ControlModifier);
     QCOMPARE(form_->saves, modified ? 1 : 0);
     QTest::mouseClick(form_->ToolButton2, Qt::LeftButton);

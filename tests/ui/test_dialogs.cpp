@@ -1,14 +1,10 @@
 // The dialog seam and the rest of the form layer: file dialog set-up, the overwrite question, the
-// Qt host's Japanese buttons, menu shortcuts, fonts, the find dialog and the busy cursor.
+// Qt host's Japanese buttons, fonts, the find dialog and the busy cursor.
 #include <QtTest>
 
-#include <QAction>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLineEdit>
-#include <QMainWindow>
-#include <QMenu>
-#include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -17,7 +13,6 @@
 #include "dialogs.h"
 #include "find_dialog.h"
 #include "fonts.h"
-#include "menus.h"
 #include "scripted_dialogs.h"
 
 namespace ui = zephtal::ui;
@@ -163,34 +158,6 @@ class TestDialogs : public QObject {
     labels.sort();
     QCOMPARE(shown, labels);
     QCOMPARE(int(answer), result);
-  }
-
-  void aMenuShortcutOpensTheMenuFirst() {
-    QMainWindow window;
-    QMenu* menu = window.menuBar()->addMenu(QStringLiteral("&File"));
-    QAction* save = menu->addAction(QStringLiteral("&Save"));
-    int saves = 0;
-    int openings = 0;
-    bool enableOnOpening = false;
-    QObject::connect(save, &QAction::triggered, [&] { ++saves; });
-    ui::BindMenuShortcut(&window, save, QKeySequence(Qt::CTRL | Qt::Key_S), [&] {
-      ++openings;
-      save->setEnabled(enableOnOpening);
-    });
-    QCOMPARE(save->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_S));
-    save->setEnabled(false);
-    window.show();
-    window.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&window));
-
-    enableOnOpening = true;  // disabled before the key, enabled by the opening handler
-    QTest::keyClick(&window, Qt::Key_S, Qt::ControlModifier);
-    QCOMPARE(openings, 1);
-    QCOMPARE(saves, 1);
-    enableOnOpening = false;  // enabled before the key, disabled by the opening handler
-    QTest::keyClick(&window, Qt::Key_S, Qt::ControlModifier);
-    QCOMPARE(openings, 2);
-    QCOMPARE(saves, 1);
   }
 
   void textFontHasAFullWidthGridOfTwelvePixels() {
