@@ -18,6 +18,7 @@
 #include "convert.h"
 #include "fonts.h"
 #include "html_page.h"
+#include "number_text.h"
 #include "pictures.h"
 #include "recovery.h"
 #include "status_panels.h"
@@ -27,6 +28,7 @@
 using zephtal::ConversionInput;
 using zephtal::InputRefusal;
 using zephtal::kRecoveryDelayMs;
+using zephtal::NumberText;
 using zephtal::RecoveredDocument;
 using zephtal::Recovery;
 
@@ -290,6 +292,10 @@ void TForm1::FollowTextState() {
 void TForm1::CreateStatusBar() {
   StatusBar1 = statusBar();
   StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+  MessagePanel = new ui::Announcer(StatusBar1);
+  MessagePanel->setObjectName(QStringLiteral("MessagePanel"));
+  StatusBar1->addWidget(MessagePanel, 1);
+  connect(RichEdit1, &ui::TextControl::InputCut, this, &TForm1::RichEdit1InputCut);
   StatusPanels1 = new StatusPanels(RichEdit1, StatusBar1);
   EncodingPanel = new QLabel(zephtal::EncodingName(documentFormat_.encoding), StatusBar1);
   EncodingPanel->setObjectName(QStringLiteral("EncodingPanel"));
@@ -445,6 +451,13 @@ void TForm1::BringToFront() {
 
 // Editing, find and option commands.
 
+// Typing beeps at the limit and a paste goes in cut: neither would say why without this.
+void TForm1::RichEdit1InputCut(qsizetype leftOut) {
+  MessagePanel->Announce(
+      QStringLiteral("文字数の上限（%1 文字）を超えるため、%2 文字を入れられませんでした。")
+          .arg(NumberText(RichEdit1->MaxLength()), NumberText(leftOut)));
+}
+
 const QString kFindMissText = QStringLiteral("検索文字が見つかりません！");
 
 // Ctrl+S finds the item as this left it, so the shortcut saves only a modified text.
@@ -475,7 +488,15 @@ void TForm1::EditWrapClick() {
   EditWrap->setChecked(wrap);
 }
 
-void TForm1::FindDoClick() { FindDialog1->Execute(); }
+// The dialog offers the selected text, the search most likely meant, and stays off it.
+void TForm1::FindDoClick() {
+  const QString selected = RichEdit1->textCursor().selectedText();
+  if (!selected.isEmpty() && !selected.contains(QChar::ParagraphSeparator))
+    FindDialog1->SetFindText(selected);
+  FindDialog1->Execute();
+  if (!selected.isEmpty())
+    FindDialog1->KeepClearOf(RichEdit1->ScreenRectOf(RichEdit1->SelStart(), RichEdit1->SelLength()));
+}
 
 // Searches forward from the end of the selection, so a repeated search moves past the last hit,
 // and stops at the end of the text. Positions are characters, so a hit is always whole ones.
@@ -488,11 +509,24 @@ void TForm1::FindDialog1Find() {
     ui::MessageBox(owner, kFindMissText, kAppTitle, ui::MessageIcon::Information);
     return;
   }
-  RichEdit1->setFocus();
-  RichEdit1->SetSelection(found, static_cast<int>(what.size()));
+  ShowFound(found, static_cast<int>(what.size()));
 }
 
-void TForm1::FindNextClick() { FindDialog1Find(); }
+// The user goes on in the text with the hit selected and in sight, the dialog moved off it, and the
+// line told, as a screen reader cannot see the selection move.
+void TForm1::ShowFound(int start, int length) {
+  activateWindow();
+  RichEdit1->setFocus();
+  RichEdit1->SetSelection(start, length);
+  FindDialog1->KeepClearOf(RichEdit1->ScreenRectOf(start, length));
+  MessagePanel->Announce(QStringLiteral("%1 行目で見つかりました").arg(NumberText(RichEdit1->LineOf(start))));
+}
+
+// Before any search there is nothing to look for again: the dialog asks what to find.
+void TForm1::FindNextClick() {
+  if (FindDialog1->FindText().isEmpty()) return FindDoClick();
+  FindDialog1Find();
+}
 
 void TForm1::ToCrDeleteClick() {
   const bool removeLineBreaks = !ToCrDelete->isChecked();

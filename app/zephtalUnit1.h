@@ -4,6 +4,7 @@
 
 #include <QMainWindow>
 
+#include "announcer.h"
 #include "app_title.h"
 #include "dialogs.h"
 #include "document.h"
@@ -113,7 +114,8 @@ class TForm1 : public QMainWindow {
   QPushButton* Button1;
 
   QStatusBar* StatusBar1;
-  QLabel* EncodingPanel;  // the document's encoding
+  zephtal::ui::Announcer* MessagePanel;  // the status bar's messages, told to a screen reader too
+  QLabel* EncodingPanel;                 // the document's encoding
   // Left of the encoding: the caret's place, the lines, the conversion's byte count.
   StatusPanels* StatusPanels1;
   QTimer* RecoveryTimer = nullptr;  // from the last edit to the next write of the recovery file
@@ -185,6 +187,9 @@ class TForm1 : public QMainWindow {
   void ShowDocument(const QString& text, const QString& name, const zephtal::DocumentFormat& format);
   void BringToFront();
   void RemoveRecovery();
+
+  void ShowFound(int start, int length);
+  void RichEdit1InputCut(qsizetype leftOut);
 
   zephtal::Engine& engine_;
   zephtal::DocumentFormat documentFormat_;

@@ -18,8 +18,8 @@
 #include "page_preview.h"
 #include "sjis.h"
 
-using zephtal::SuggestedHtmlName;
 using zephtal::PageFileBytes;
+using zephtal::SuggestedHtmlName;
 using zephtal::WritePageFile;
 
 namespace ui = zephtal::ui;

@@ -151,6 +151,17 @@ int TextControl::FindText(const QString& what, int start, int length, bool match
       text.left(end).indexOf(what, start, matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive));
 }
 
+QRect TextControl::ScreenRectOf(int start, int length) const {
+  QTextCursor cursor(document());
+  cursor.setPosition(std::clamp(start, 0, Length()));
+  QRect area = cursorRect(cursor);
+  cursor.setPosition(std::clamp(start + length, 0, Length()));
+  area = area.united(cursorRect(cursor));
+  return QRect(viewport()->mapToGlobal(area.topLeft()), area.size());
+}
+
+int TextControl::LineOf(int position) const { return document()->findBlock(position).blockNumber() + 1; }
+
 int TextControl::Room() const { return std::max(0, maxLength_ - (Length() - SelLength())); }
 
 bool TextControl::eventFilter(QObject* watched, QEvent* event) {

@@ -53,6 +53,9 @@ class TextControl : public QPlainTextEdit {
 
   // First place of what in [start, start + length) of the text, or -1. An empty what finds nothing.
   int FindText(const QString& what, int start, int length, bool matchCase) const;
+  // Where the characters [start, start + length) are on the screen, in global coordinates.
+  QRect ScreenRectOf(int start, int length) const;
+  int LineOf(int position) const;  // counted from 1
 
   bool FileDropsAccepted() const { return fileDropsAccepted_; }
   void SetFileDropsAccepted(bool accepted) { fileDropsAccepted_ = accepted; }

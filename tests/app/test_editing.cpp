@@ -362,18 +362,36 @@ class TestEditing : public QObject, formtest::FormFixture<Form1WithoutFiles> {
     QVERIFY(!dialog->isVisible());
   }
 
-  // An empty search text finds nothing, so find next before any find reports a miss.
-  void findNextBeforeAnyFindReportsAMiss() {
-    ScriptedDialogs dialogs;
-    dialogs.AnswerMessage(ui::MessageResult::Ok);
+  // Before any search there is nothing to find again: find next asks for it, offering the selection.
+  void findNextBeforeAnyFindOpensTheDialog() {
+    ShowActive();
     Text().SetSelection(3, 2);
     form_->FindNext->trigger();
-    QCOMPARE(dialogs.asked().size(), 1);
-    QCOMPARE(dialogs.asked().first().message.text, kMissText);
-    QCOMPARE(dialogs.Mismatches(), QStringList());
+    QVERIFY(form_->FindDialog1->isVisible());
+    QCOMPARE(form_->FindDialog1->FindText(), QStringLiteral("はタ"));
     QCOMPARE(Text().SelStart(), 3);
     QCOMPARE(Text().SelLength(), 2);
-    QVERIFY(!form_->FindDialog1->isVisible());
+  }
+
+  // The dialog offers the selected text, unless it spans lines, which a search never finds.
+  void theDialogOffersTheSelectedText_data() {
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("length");
+    QTest::addColumn<QString>("offered");
+    QTest::newRow("a word") << 40 << 2 << "本文";
+    QTest::newRow("nothing selected: the last search") << 40 << 0 << "前の検索";
+    QTest::newRow("two lines: the last search") << 30 << 12 << "前の検索";
+  }
+  void theDialogOffersTheSelectedText() {
+    QFETCH(int, start);
+    QFETCH(int, length);
+    QFETCH(QString, offered);
+    ShowActive();
+    form_->FindDialog1->SetFindText(QStringLiteral("前の検索"));
+    Text().SetSelection(start, length);
+    form_->FindDo->trigger();
+    QCOMPARE(form_->FindDialog1->FindText(), offered);
+    QCOMPARE(form_->FindDialog1->findEdit()->selectedText(), offered);  // typing replaces it
   }
 
   void lineBreakOptionSwitchesTheEngineSetting() {

@@ -2,6 +2,8 @@
 // typed through an input method, and what each key leaves on screen, on disk and on the clipboard.
 #include <QtTest>
 
+#include <QClipboard>
+#include <QLineEdit>
 #include <QMenuBar>
 
 #include "form_fixture.h"
@@ -129,6 +131,66 @@ class TestKeys : public QObject, formtest::FormFixture<> {
     if (name == "F3") QCOMPARE(Text().SelStart(), 3);
     if (name == "Ctrl+R") QCOMPARE(dialogs_->asked().constLast().formName, QStringLiteral("Form3"));
     if (name == "F1") QVERIFY(Messages().value(0).text.startsWith(QStringLiteral("ヘルプファイル")));
+  }
+
+  // Each hit is scrolled into sight, the dialog moves off it, the focus goes to the text, and the
+  // status bar tells the line.
+  void aFindHitIsInSightWithTheDialogOffIt() {
+    QStringList lines;
+    for (int i = 1; i <= 300; ++i) lines << QStringLiteral("%1 行目の本文").arg(i);
+    lines[9] += QStringLiteral(" mark");
+    lines[199] += QStringLiteral(" mark");
+    Text().SetText(lines.join(u'\n'));
+    ui::FindDialog* dialog = form_->FindDialog1;
+    dialogs_->AnswerMessage(ui::MessageResult::Ok);  // after the last hit
+
+    Press(QKeySequence("Ctrl+F"));
+    QVERIFY(dialog->isVisible());
+    QVERIFY(QTest::qWaitForWindowActive(dialog));
+    QTest::keyClicks(dialog->findEdit(), QStringLiteral("mark"));
+    // Put the dialog where the first hit will be, as a window manager may.
+    const int first = Text().Text().indexOf(QStringLiteral("mark"));
+    dialog->move(dialog->x(), Text().ScreenRectOf(first, 4).top() - dialog->height() / 2);
+    QTest::keyClick(dialog->windowHandle(), Qt::Key_Return);
+
+    for (const int line : {10, 200}) {
+      const int hit = Text().SelStart();
+      QCOMPARE(Text().LineOf(hit), line);
+      QCOMPARE(Text().textCursor().selectedText(), QStringLiteral("mark"));
+      const QRect shown(Text().viewport()->mapToGlobal(QPoint(0, 0)), Text().viewport()->size());
+      const QRect found = Text().ScreenRectOf(hit, 4);
+      QVERIFY2(shown.contains(found), qPrintable(QStringLiteral("line %1").arg(line)));
+      QVERIFY(!dialog->frameGeometry().intersects(found));
+      QVERIFY(dialog->isVisible());
+      QTRY_COMPARE(QGuiApplication::focusWindow(), Window());
+      QCOMPARE(QApplication::focusWidget(), &Text());
+      QCOMPARE(form_->MessagePanel->text(), QStringLiteral("%1 行目で見つかりました").arg(line));
+      Press(QKeySequence("F3"));
+    }
+    QCOMPARE(Messages().size(), 1);
+    QCOMPARE(Messages()[0].text, QStringLiteral("検索文字が見つかりません！"));
+  }
+
+  void aPasteCutAtTheLimitSaysHowMuchWasLeftOut() {
+    Text().SetText(QString(204795, u'x'));
+    Text().moveCursor(QTextCursor::End);
+    QGuiApplication::clipboard()->setText(QStringLiteral("貼り付ける十二文字の文章です"));
+    Press(QKeySequence::Paste);
+    QCOMPARE(Text().Length(), 204800);
+    QVERIFY(Text().Text().endsWith(QStringLiteral("x貼り付ける")));
+    QCOMPARE(form_->MessagePanel->text(),
+             QStringLiteral("文字数の上限（204,800 文字）を超えるため、9 文字を入れられませんでした。"));
+  }
+
+  // Pasted into a mail or a word processor, the copy brings no font or colour of the editor along.
+  void copyAndCutPutPlainTextOnly() {
+    Text().SetSelection(0, 5);
+    Press(QKeySequence::Copy);
+    QCOMPARE(QGuiApplication::clipboard()->mimeData()->formats(), QStringList{"text/plain"});
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("１行目はタ"));
+    Press(QKeySequence::Cut);
+    QCOMPARE(QGuiApplication::clipboard()->mimeData()->formats(), QStringList{"text/plain"});
+    QVERIFY(Text().Text().startsWith(QStringLiteral("イトル")));
   }
 };
 

@@ -193,6 +193,31 @@ class TestDialogs : public QObject {
     QVERIFY(dialog.isVisible());  // finding leaves it open
   }
 
+  // The find dialog moves off what was found: below it, else above it, never off the screen.
+  void theDialogLeavesTheHitUncovered_data() {
+    QTest::addColumn<QRect>("frame");
+    QTest::addColumn<QRect>("hit");
+    QTest::addColumn<QPoint>("place");
+    const QRect dialog(300, 300, 400, 120);
+    QTest::newRow("not covering it: stays") << dialog << QRect(100, 100, 50, 14) << dialog.topLeft();
+    QTest::newRow("covering it: below") << dialog << QRect(350, 320, 50, 14) << QPoint(300, 342);
+    QTest::newRow("too near the bottom: above")
+        << QRect(300, 600, 400, 120) << QRect(350, 700, 50, 14) << QPoint(300, 572);
+    QTest::newRow("a hit just under the frame counts")
+        << dialog << QRect(350, 424, 50, 14) << QPoint(300, 446);
+    QTest::newRow("off the right edge: pulled in")
+        << QRect(700, 300, 400, 120) << QRect(750, 320, 50, 14) << QPoint(624, 342);
+    QTest::newRow("no room either side: as low as the screen allows")
+        << QRect(0, 0, 400, 740) << QRect(10, 30, 50, 14) << QPoint(0, 28);
+  }
+  void theDialogLeavesTheHitUncovered() {
+    QFETCH(QRect, frame);
+    QFETCH(QRect, hit);
+    QFETCH(QPoint, place);
+    const QRect screen(0, 0, 1024, 768);
+    QCOMPARE(ui::PlaceClearOf(frame, hit, screen), place);
+  }
+
   void busyCursorIsRestoredOnLeavingTheScope() {
     {
       ui::BusyCursor busy;
