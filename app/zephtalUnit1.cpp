@@ -3,6 +3,7 @@
 #include "zephtalUnit1.h"
 
 #include <QCloseEvent>
+#include <QDir>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -21,6 +22,7 @@
 #include "number_text.h"
 #include "pictures.h"
 #include "recovery.h"
+#include "save_question.h"
 #include "status_panels.h"
 #include "zephtalUnit2.h"
 #include "zephtalUnit3.h"
@@ -370,7 +372,16 @@ void TForm1::FileOpenClick() {
   OpenDocument(OpenDialog1.FileName);
 }
 
-void TForm1::FileSaveClick() { SaveDocument(SaveDialog1.FileName); }
+// Every name a document gets from a dialog, a drop or the command line is a full path; only a new
+// document's "NewFile.txt" is bare. Saved without a dialog, it would go into whatever folder is
+// current, over any file of that name: so its first Save asks for the name, as Save As does.
+void TForm1::FileSaveClick() {
+  if (QDir::isRelativePath(SaveDialog1.FileName)) {
+    FileSaveAsClick();
+    return;
+  }
+  SaveDocument(SaveDialog1.FileName);
+}
 
 // A cancelled dialog or a failed write leaves the document under its old name.
 void TForm1::FileSaveAsClick() {
@@ -423,7 +434,9 @@ bool TForm1::OpenDocument(const QString& path) {
 }
 
 bool TForm1::SaveDocument(const QString& path) {
-  const QString error = zephtal::WriteDocument(path, RichEdit1->Text(), documentFormat_);
+  const std::optional<zephtal::WriteOptions> options = AskBeforeWriting(this, path);
+  if (!options) return false;
+  const QString error = zephtal::WriteDocument(path, RichEdit1->Text(), documentFormat_, *options);
   if (!error.isEmpty()) {
     ui::MessageBox(this, error, kAppTitle, ui::MessageIcon::Error);
     return false;
@@ -538,7 +551,7 @@ void TForm1::ToCrDeleteClick() {
 
 void TForm1::ToHtmlClick() {
   const QByteArray input = ConversionInput(RichEdit1->Text());
-  const QString refusal = InputRefusal(input.size());
+  const QString refusal = InputRefusal(input);
   if (!refusal.isEmpty()) {
     ui::MessageBox(this, refusal, kAppTitle, ui::MessageIcon::Error);
     return;

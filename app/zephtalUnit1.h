@@ -32,7 +32,7 @@ class StatusPanels;
 class TForm2;
 class TForm3;
 
-// The name of a document that was never saved; saving it without a dialog writes it here.
+// The name of a document that was never saved; its first Save asks for a name, offering this one.
 inline const QString kNewFileName = QStringLiteral("NewFile.txt");
 
 // "NAME - ZEPHTAL for Win": the main window's caption for a document name.

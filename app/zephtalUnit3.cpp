@@ -16,6 +16,7 @@
 #include "fonts.h"
 #include "html_page.h"
 #include "page_preview.h"
+#include "save_question.h"
 #include "sjis.h"
 
 using zephtal::PageFileBytes;
@@ -163,7 +164,9 @@ void TForm3::SetPage(const QByteArray& page, bool textWasCut, const QString& doc
 void TForm3::Button1Click() {
   SaveDialog1.FileName = SuggestedHtmlName(documentName_);
   if (!SaveDialog1.Execute(this)) return;
-  const QString error = WritePageFile(SaveDialog1.FileName, PageFileBytes(page_));
+  const std::optional<zephtal::WriteOptions> options = AskBeforeWriting(this, SaveDialog1.FileName);
+  if (!options) return;
+  const QString error = WritePageFile(SaveDialog1.FileName, PageFileBytes(page_), *options);
   if (!error.isEmpty()) {
     ui::MessageBox(this, error, kAppTitle, ui::MessageIcon::Error);
     return;

@@ -1,10 +1,10 @@
-// zephtal-convert [--no-line-breaks] [--tab-width N] [-o OUT] [FILE]
-// Reads FILE (or standard input) as raw Shift-JIS bytes, converts it and writes the page's bytes.
-// It refuses what the editor's conversion command refuses, with the same messages.
+// zephtal-convert [--no-line-breaks] [--tab-width N] [--force] [-o OUT] [FILE]
+// Reads FILE (or standard input) as raw Shift-JIS bytes, its line ends read as the editor reads
+// them, converts it and writes the page's bytes. It refuses what the editor's conversion command
+// refuses, with the same messages, and writes OUT by the editor's own safe writer.
 #include "convert_cli.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -15,31 +15,42 @@
 #include <string>
 
 #include "convert.h"
+#include "editor_lines.h"
+#include "safe_write.h"
 
 namespace zephtal {
 
 namespace {
 
 constexpr char kUsage[] =
-    "Usage: zephtal-convert [--no-line-breaks] [--tab-width N] [-o OUT] [FILE]\n"
+    "Usage: zephtal-convert [--no-line-breaks] [--tab-width N] [--force] [-o OUT] [FILE]\n"
     "Converts FILE (standard input when absent or -), a Shift-JIS text in the ZEPHTAL markup,\n"
     "into an HTML page written to standard output or to OUT.\n"
     "\n"
     "  --no-line-breaks  join the page's lines (preformatted lines keep theirs)\n"
     "  --tab-width N     columns per tab, 1 or more (above 16 counts as 16; default 4)\n"
-    "  -o OUT            write the page to OUT, whole or not at all\n"
+    "  -o OUT            write the page to OUT (- is standard output); a failed write\n"
+    "                    leaves OUT as it was\n"
+    "  --force           write OUT even when it is a read-only file\n"
     "  --help            show this help\n"
     "  --version         show the version\n";
 
 constexpr char kTooLong[] = "テキストファイルが制限の100KByteを越えています！";
 constexpr char kEmpty[] = "テキストファイルが空です！";
 
+// The file's line ends become CR LF and its last one is dropped, as in the editor: a text of this
+// many bytes more than the limit can still fit, one more cannot.
+constexpr int kDroppedLineEnd = 2;
+
 struct Options {
   bool keepLineBreaks = true;
   int tabWidth = 4;
+  bool force = false;
   std::string input = "-";
-  std::string output;  // empty: standard output
+  std::string output = "-";
 };
+
+std::string Shown(const std::string& name) { return name == "-" ? "standard input" : name; }
 
 int UsageError(const char* what) {
   std::fprintf(stderr, "zephtal-convert: %s\n%s", what, kUsage);
@@ -75,6 +86,8 @@ int ParseArguments(int argc, char** argv, Options& options) {
     }
     if (arg == "--no-line-breaks") {
       options.keepLineBreaks = false;
+    } else if (arg == "--force") {
+      options.force = true;
     } else if (arg == "--tab-width" || arg.rfind("--tab-width=", 0) == 0) {
       const char* value = arg == "--tab-width" ? (i + 1 < argc ? argv[++i] : nullptr) : argv[i] + 12;
       if (!value) return UsageError("--tab-width needs a number");
@@ -101,7 +114,8 @@ int ParseArguments(int argc, char** argv, Options& options) {
   return -1;
 }
 
-// Reads at most limit + 1 bytes, which is enough to tell that a text is too long.
+// Reads at most limit + 1 bytes, which is enough to tell that a text is too long; a device that
+// never ends is read no further.
 bool ReadInput(const std::string& name, std::string& text, int limit, int& error) {
   const bool useStdin = name == "-";
   const int fd = useStdin ? STDIN_FILENO : open(name.c_str(), O_RDONLY | O_CLOEXEC);
@@ -127,41 +141,26 @@ bool ReadInput(const std::string& name, std::string& text, int limit, int& error
   return true;
 }
 
-bool WriteAll(int fd, const char* data, size_t size, int& error) {
-  while (size > 0) {
-    const ssize_t n = write(fd, data, size);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      error = errno;
-      return false;
-    }
-    data += n;
-    size -= static_cast<size_t>(n);
+int WritePage(const Options& options, const char* page, size_t size) {
+  if (options.output == "-") {
+    const int error = WriteAll(STDOUT_FILENO, std::string_view(page, size));
+    return error == 0 ? 0 : FileError("standard output", error);
   }
-  return true;
-}
-
-// Writes a temporary file beside the target and renames it into place, so a failed run never
-// leaves a half-written page or destroys the page that was there.
-bool WriteFileAtomically(const std::string& name, const char* data, size_t size, int& error) {
-  std::string temp = name + ".XXXXXX";
-  const int fd = mkstemp(&temp[0]);
-  if (fd < 0) {
-    error = errno;
-    return false;
+  WriteOptions writing;
+  writing.writeReadOnly = options.force;
+  const WriteResult result = WriteFileSafely(options.output, std::string_view(page, size), writing);
+  if (result.readOnly) {
+    std::fprintf(stderr, "zephtal-convert: %s: read-only file (--force writes it anyway)\n",
+                 options.output.c_str());
+    return 1;
   }
-  const mode_t mask = umask(0);
-  umask(mask);
-  bool ok = fchmod(fd, 0666 & ~mask) == 0 || (error = errno, false);
-  ok = ok && WriteAll(fd, data, size, error);
-  ok = ok && (fsync(fd) == 0 || (error = errno, false));
-  if (close(fd) != 0 && ok) {
-    error = errno;
-    ok = false;
+  if (result.oldBytesLost) {
+    std::fprintf(stderr, "zephtal-convert: %s: %s; its old bytes could not be put back\n",
+                 options.output.c_str(), std::strerror(result.error));
+    return 1;
   }
-  ok = ok && (rename(temp.c_str(), name.c_str()) == 0 || (error = errno, false));
-  if (!ok) unlink(temp.c_str());
-  return ok;
+  if (!result.ok()) return FileError(options.output, result.error);
+  return 0;
 }
 
 }  // namespace
@@ -171,9 +170,11 @@ int RunConvertCli(int argc, char** argv) {
   const int parsed = ParseArguments(argc, argv, options);
   if (parsed >= 0) return parsed;
 
-  std::string text;
+  std::string file;
   int error = 0;
-  if (!ReadInput(options.input, text, kMaxInputBytes, error)) return FileError(options.input, error);
+  if (!ReadInput(options.input, file, kMaxInputBytes + kDroppedLineEnd, error))
+    return FileError(Shown(options.input), error);
+  const std::string text = EditorLines(file, "\r\n");
   if (text.size() > static_cast<size_t>(kMaxInputBytes)) {
     std::fprintf(stderr, "zephtal-convert: %s\n", kTooLong);
     return 1;
@@ -182,9 +183,10 @@ int RunConvertCli(int argc, char** argv) {
     std::fprintf(stderr, "zephtal-convert: %s\n", kEmpty);
     return 1;
   }
-  if (text.find('\0') != std::string::npos) {
-    // The engine reads NUL-terminated text: a NUL would silently cut the page short.
-    std::fprintf(stderr, "zephtal-convert: %s: holds a NUL byte, not a text file\n", options.input.c_str());
+  // The engine reads NUL-terminated text: a NUL would silently cut the page short.
+  if (const int line = LineOfFirstNul(text)) {
+    std::fprintf(stderr, "zephtal-convert: %s:%d: holds a NUL byte, not a text file\n",
+                 Shown(options.input).c_str(), line);
     return 1;
   }
 
@@ -192,15 +194,11 @@ int RunConvertCli(int argc, char** argv) {
   engine->KeepLineBreaks = options.keepLineBreaks ? 1 : 0;
   engine->TabWidth = options.tabWidth;
   engine->ConvertText(text.c_str());
-  const char* page = engine->Result();
-  const auto size = static_cast<size_t>(engine->ResultLength());
-
-  if (options.output.empty()) {
-    if (!WriteAll(STDOUT_FILENO, page, size, error)) return FileError("standard output", error);
-    return 0;
+  if (engine->TextWasCut()) {
+    std::fprintf(stderr, "zephtal-convert: warning: %s: a limit of the conversion cut or dropped text; "
+                 "the page is not whole\n", Shown(options.input).c_str());
   }
-  if (!WriteFileAtomically(options.output, page, size, error)) return FileError(options.output, error);
-  return 0;
+  return WritePage(options, engine->Result(), static_cast<size_t>(engine->ResultLength()));
 }
 
 }  // namespace zephtal

@@ -3,9 +3,9 @@
 // valid UTF-8.
 #include "document.h"
 
-#include <QFileInfo>
 #include <algorithm>
 
+#include "editor_lines.h"
 #include "file_io.h"
 
 namespace zephtal {
@@ -61,14 +61,6 @@ int LineAt(const QByteArray& bytes, qsizetype offset) {
   return static_cast<int>(bytes.left(offset).count('\n')) + 1;
 }
 
-// CR LF, CR or LF end a line; the last line's end is not part of the text.
-QString TextFromLines(QString text) {
-  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  text.replace(u'\r', u'\n');
-  if (text.endsWith(u'\n')) text.chop(1);
-  return text;
-}
-
 QString TooLong(const QString& path, int maxLength) {
   return QStringLiteral("「%1」は長すぎて開けません（%2 文字まで）。").arg(path).arg(maxLength);
 }
@@ -79,19 +71,20 @@ QString EncodingName(TextEncoding encoding) {
   return encoding == TextEncoding::Utf8 ? QStringLiteral("UTF-8") : QStringLiteral("Shift-JIS");
 }
 
-DecodedDocument DecodeDocument(const QByteArray& bytes) {
+DecodedDocument DecodeDocument(const QByteArray& file) {
   DecodedDocument result;
-  const bool mark = bytes.startsWith(kByteOrderMark);
+  const bool mark = file.startsWith(kByteOrderMark);
+  const QByteArray bytes = QByteArray::fromStdString(EditorLines({file.constData(), size_t(file.size())}, "\n"));
   const qsizetype textStart = mark ? kByteOrderMark.size() : 0;
   const qsizetype badUtf8 = FirstBadUtf8Byte(bytes, textStart);
   if (badUtf8 < 0 && (mark || HasByteAbove7F(bytes))) {
-    result.format = {TextEncoding::Utf8, mark, FirstLineEndIsCrLf(bytes)};
-    result.text = TextFromLines(QString::fromUtf8(bytes.constData() + textStart, bytes.size() - textStart));
+    result.format = {TextEncoding::Utf8, mark, FirstLineEndIsCrLf(file)};
+    result.text = QString::fromUtf8(bytes.constData() + textStart, bytes.size() - textStart);
     return result;
   }
   const SjisDecoded sjis = mark ? SjisDecoded{} : DecodeSjis(bytes);
   if (!mark && sjis.ok()) {
-    result.text = TextFromLines(sjis.text);
+    result.text = sjis.text;
     return result;
   }
   const bool sjisGotFurther = !mark && sjis.problems.first().offset >= badUtf8;
@@ -121,11 +114,11 @@ EncodedDocument EncodeDocument(const QString& text, const DocumentFormat& format
 DocumentFile ReadDocument(const QString& path, int maxLength) {
   DocumentFile result;
   // No character takes more than four bytes: a bigger file cannot fit, and is not read at all.
-  if (QFileInfo(path).size() / 4 > maxLength) {
+  const FileBytes file = ReadWholeFile(path, 4 * qint64(maxLength) + 3);
+  if (file.tooBig) {
     result.error = TooLong(path, maxLength);
     return result;
   }
-  const FileBytes file = ReadWholeFile(path);
   if (!file.ok()) {
     result.error = QStringLiteral("「%1」を開けません。\n%2").arg(path, file.error);
     return result;
@@ -148,7 +141,8 @@ DocumentFile ReadDocument(const QString& path, int maxLength) {
   return result;
 }
 
-QString WriteDocument(const QString& path, const QString& text, const DocumentFormat& format) {
+QString WriteDocument(const QString& path, const QString& text, const DocumentFormat& format,
+                      const WriteOptions& options) {
   const EncodedDocument encoded = EncodeDocument(text, format);
   if (!encoded.ok()) {
     QString message = QStringLiteral("「%1」を保存できません。\n%2 は Shift-JIS で保存できない文字です。")
@@ -158,7 +152,7 @@ QString WriteDocument(const QString& path, const QString& text, const DocumentFo
     }
     return message;
   }
-  const QString reason = WriteWholeFile(path, encoded.bytes);
+  const QString reason = WriteWholeFile(path, encoded.bytes, options);
   if (!reason.isEmpty()) return QStringLiteral("「%1」を保存できません。\n%2").arg(path, reason);
   return {};
 }

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QVector>
 
+#include "safe_write.h"
 #include "sjis.h"
 
 namespace zephtal {
@@ -55,8 +56,9 @@ struct DocumentFile {
 
 // Refuses a file whose text would be longer than maxLength characters.
 DocumentFile ReadDocument(const QString& path, int maxLength);
-// Writes nothing when the text cannot be stored in the format; the file is replaced whole or not
-// at all. Returns a message for the user naming the file, or an empty string.
-QString WriteDocument(const QString& path, const QString& text, const DocumentFormat& format);
+// Writes nothing when the text cannot be stored in the format; the file is written by the safe
+// writer's rules (safe_write.h). Returns a message for the user naming the file, or an empty string.
+QString WriteDocument(const QString& path, const QString& text, const DocumentFormat& format,
+                      const WriteOptions& options = {});
 
 }  // namespace zephtal

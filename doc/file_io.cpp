@@ -1,43 +1,91 @@
-// Whole-file reads and writes over QFile and QSaveFile.
+// Whole-file reads with a bound, and writes through the safe writer.
 #include "file_io.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QFile>
-#include <QSaveFile>
+#include <cerrno>
+#include <cstring>
 
 namespace zephtal {
+namespace {
 
-FileBytes ReadWholeFile(const QString& path) {
+QString NotARegularFile(mode_t mode) {
+  QString kind = QStringLiteral("デバイス");
+  if (S_ISDIR(mode)) kind = QStringLiteral("フォルダー");
+  if (S_ISFIFO(mode)) kind = QStringLiteral("名前付きパイプ（FIFO）");
+  if (S_ISSOCK(mode)) kind = QStringLiteral("ソケット");
+  return QStringLiteral("%1です。開けるのは通常のファイルだけです。").arg(kind);
+}
+
+// Reads up to limit bytes, and one more to tell that there are more.
+void ReadUpTo(int fd, qint64 limit, FileBytes& result) {
+  result.bytes.resize(limit + 1);
+  qint64 got = 0;
+  while (got <= limit) {
+    const ssize_t n = read(fd, result.bytes.data() + got, static_cast<size_t>(limit + 1 - got));
+    if (n == 0) break;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      result.error = SystemReason(errno);
+      result.bytes.clear();
+      return;
+    }
+    got += n;
+  }
+  result.tooBig = got > limit;
+  result.bytes.resize(result.tooBig ? 0 : got);
+}
+
+}  // namespace
+
+QString SystemReason(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+
+FileBytes ReadWholeFile(const QString& path, qint64 maxBytes) {
   FileBytes result;
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) {
-    result.error = file.errorString();
+  const QByteArray name = QFile::encodeName(path);
+  struct stat st;
+  if (stat(name.constData(), &st) != 0) {
+    result.error = SystemReason(errno);
     return result;
   }
-  result.bytes = file.readAll();
-  if (file.error() != QFileDevice::NoError) {
-    result.error = file.errorString();
-    result.bytes.clear();
+  if (!S_ISREG(st.st_mode)) {
+    result.error = NotARegularFile(st.st_mode);
+    return result;
   }
+  if (st.st_size > maxBytes) {
+    result.tooBig = true;
+    return result;
+  }
+  // Should a FIFO take the file's place after the look above, its open does not wait either.
+  const int fd = open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) {
+    result.error = SystemReason(errno);
+    return result;
+  }
+  if (fstat(fd, &st) != 0) {
+    result.error = SystemReason(errno);
+  } else if (!S_ISREG(st.st_mode)) {
+    result.error = NotARegularFile(st.st_mode);
+  } else {
+    ReadUpTo(fd, maxBytes, result);
+  }
+  close(fd);
   return result;
 }
 
-// Unbuffered, so that a short write (a full disk) shows in write()'s result: through Qt's buffer
-// it is lost in the final flush and commit() would put a cut file in place. Qt reports a short
-// write without a reason; writing the rest then fails with the system's own.
-QString WriteWholeFile(const QString& path, const QByteArray& bytes) {
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return file.errorString();
-  for (qint64 done = 0; done < bytes.size();) {
-    const qint64 written = file.write(bytes.constData() + done, bytes.size() - done);
-    if (written <= 0) {
-      const QString reason = file.errorString();
-      file.cancelWriting();
-      return reason;
-    }
-    done += written;
-  }
-  if (!file.commit()) return file.errorString();
-  return {};
+bool IsReadOnlyFile(const QString& path) { return IsReadOnlyFile(QFile::encodeName(path).toStdString()); }
+
+QString WriteWholeFile(const QString& path, const QByteArray& bytes, const WriteOptions& options) {
+  const WriteResult written = WriteFileSafely(QFile::encodeName(path).toStdString(),
+                                              std::string_view(bytes.constData(), bytes.size()), options);
+  if (written.ok()) return {};
+  if (written.readOnly) return QStringLiteral("読み取り専用のファイルです。");
+  QString reason = SystemReason(written.error);
+  if (written.oldBytesLost) reason += QStringLiteral("\n元の内容に戻すこともできませんでした。");
+  return reason;
 }
 
 }  // namespace zephtal

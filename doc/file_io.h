@@ -1,21 +1,32 @@
-// Whole-file reads and writes, the one way the program touches a file's bytes. A write goes to a
-// temporary file beside the target and is renamed into place only once complete, so a failed or
-// interrupted save never leaves a cut file or destroys the one that was there.
+// Whole-file reads and writes, the one way the editor touches a file's bytes. Reads take regular
+// files only, with a bound; writes go through the safe writer (safe_write.h). Failures come back
+// as the reason alone, in the user's words, for the caller to put after the file's name.
 #pragma once
 
 #include <QByteArray>
 #include <QString>
 
+#include "safe_write.h"
+
 namespace zephtal {
 
 struct FileBytes {
   QByteArray bytes;
-  QString error;  // the system's reason, empty on success
-  bool ok() const { return error.isEmpty(); }
+  QString error;        // why the file could not be read; empty on success
+  bool tooBig = false;  // it holds more than the bound, of which nothing was read
+  bool ok() const { return error.isEmpty() && !tooBig; }
 };
 
-FileBytes ReadWholeFile(const QString& path);
-// Returns the system's reason when the file could not be replaced, else an empty string.
-QString WriteWholeFile(const QString& path, const QByteArray& bytes);
+// Reads a regular file of at most maxBytes. Anything else is refused before it is opened: a
+// FIFO's open would wait for a writer, and a device's bytes may never end.
+FileBytes ReadWholeFile(const QString& path, qint64 maxBytes);
+
+// True when path names a file the editor asks about before writing (see safe_write.h).
+bool IsReadOnlyFile(const QString& path);
+// Returns the reason the file could not be written, or an empty string.
+QString WriteWholeFile(const QString& path, const QByteArray& bytes, const WriteOptions& options = {});
+
+// The system's reason for an errno value.
+QString SystemReason(int error);
 
 }  // namespace zephtal

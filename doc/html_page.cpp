@@ -2,6 +2,7 @@
 #include "html_page.h"
 
 #include "convert.h"
+#include "editor_lines.h"
 #include "file_io.h"
 #include "sjis.h"
 
@@ -13,10 +14,14 @@ QByteArray ConversionInput(const QString& editorText) {
   return EncodeSjisWithReferences(text).bytes;
 }
 
-QString InputRefusal(qsizetype byteCount) {
-  if (byteCount > kMaxInputBytes)
+QString InputRefusal(const QByteArray& input) {
+  if (input.size() > kMaxInputBytes)
     return QStringLiteral("テキストファイルが制限の100KByteを越えています！");
-  if (byteCount == 0) return QStringLiteral("テキストファイルが空です！");
+  if (input.isEmpty()) return QStringLiteral("テキストファイルが空です！");
+  // The engine reads the text up to its first NUL: the rest would be lost without a word.
+  const int nulLine = LineOfFirstNul({input.constData(), size_t(input.size())});
+  if (nulLine > 0)
+    return QStringLiteral("テキストの %1 行目に NUL 文字（コード 0）があるため変換できません！").arg(nulLine);
   return {};
 }
 
@@ -32,8 +37,8 @@ QByteArray PageFileBytes(const QByteArray& page) {
   return page + "\r\n";
 }
 
-QString WritePageFile(const QString& path, const QByteArray& bytes) {
-  const QString reason = WriteWholeFile(path, bytes);
+QString WritePageFile(const QString& path, const QByteArray& bytes, const WriteOptions& options) {
+  const QString reason = WriteWholeFile(path, bytes, options);
   if (reason.isEmpty()) return {};
   return QStringLiteral("「%1」を保存できません。\n%2").arg(path, reason);
 }

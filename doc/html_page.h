@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include "safe_write.h"
+
 namespace zephtal {
 
 // The editor text as Shift-JIS bytes with CR LF line ends. A character Shift-JIS cannot hold
@@ -12,8 +14,9 @@ namespace zephtal {
 // page shows as that character.
 QByteArray ConversionInput(const QString& editorText);
 
-// The message that refuses a conversion input of this many bytes; empty when it may be converted.
-QString InputRefusal(qsizetype byteCount);
+// The message that refuses a conversion input (too long, empty, or holding a NUL character);
+// empty when it may be converted.
+QString InputRefusal(const QByteArray& input);
 
 // The document's name with the extension of its file-name part (what follows the last "/")
 // replaced by ".htm"; a file-name part without "." just gains it.
@@ -22,8 +25,8 @@ QString SuggestedHtmlName(const QString& documentName);
 // The page as its file holds it: every line, the last one too, ends with CR LF.
 QByteArray PageFileBytes(const QByteArray& page);
 
-// Replaces the file at path with bytes, whole or not at all: a failed write leaves any older file
-// as it was. Returns a message naming the file and the system's reason, or empty on success.
-QString WritePageFile(const QString& path, const QByteArray& bytes);
+// Writes bytes to the file at path by the safe writer's rules (safe_write.h): a failed write
+// leaves any older file as it was. Returns a message naming the file and the reason, or empty.
+QString WritePageFile(const QString& path, const QByteArray& bytes, const WriteOptions& options = {});
 
 }  // namespace zephtal

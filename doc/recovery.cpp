@@ -3,9 +3,13 @@
 // its age never counts, as a run keeps its lock for as long as the window is open.
 #include "recovery.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QDir>
 #include <QFile>
 #include <QLockFile>
+#include <cerrno>
 
 #include "file_io.h"
 
@@ -15,6 +19,25 @@ namespace {
 
 const QByteArray kFirstLine = QByteArrayLiteral("ZEPHTAL recovery 1");
 const QString kSuffix = QStringLiteral(".recovery");
+// Far more than a recovery file of the longest text the editor holds.
+constexpr qint64 kMaxRecoveryFileBytes = 16 * 1024 * 1024;
+
+// The texts are the user's own: the folder must be theirs alone. Anyone else who can write it
+// could plant a text for the next start to offer, or read what it keeps. Returns why the folder
+// cannot be used, or an empty string.
+QString MakeOwnFolder(const QString& folder) {
+  QDir().mkpath(QFileInfo(folder).path());
+  const QByteArray name = QFile::encodeName(folder);
+  mkdir(name.constData(), S_IRWXU);
+  struct stat st;
+  if (stat(name.constData(), &st) != 0) return SystemReason(errno);
+  if (!S_ISDIR(st.st_mode)) return QStringLiteral("フォルダーではありません");
+  if (st.st_uid != geteuid()) return QStringLiteral("ほかのユーザーのフォルダーです");
+  if ((st.st_mode & (S_IWGRP | S_IWOTH)) != 0) return QStringLiteral("ほかのユーザーも書き込めます");
+  // Readable by others only, as an older run may have left it: it is ours to close.
+  if ((st.st_mode & 07777) != S_IRWXU && chmod(name.constData(), S_IRWXU) != 0) return SystemReason(errno);
+  return {};
+}
 
 // A name may hold any character but "/"; only what would break the line format is escaped.
 QByteArray EscapeLine(const QString& value) {
@@ -80,9 +103,12 @@ QString Recovery::DefaultFolder() {
 
 Recovery::Recovery(const QString& folder, qint64 id)
     : folder_(QDir(folder).absolutePath()), baseName_(QString::number(id)) {
-  // The texts are the user's own: the folder is theirs alone.
-  QDir().mkpath(folder_);
-  QFile::setPermissions(folder_, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  folderRefusal_ = MakeOwnFolder(folder_);
+  if (!folderRefusal_.isEmpty()) {
+    qWarning("zephtal: 復元用のフォルダー %s は使いません（%s）。未保存の変更の控えは作られず、前回の控えも読みません。",
+             qUtf8Printable(folder_), qUtf8Printable(folderRefusal_));
+    return;
+  }
   TakeOwnLock();
   RemoveDeadLocks();
   // A file under this run's name can only be an earlier run's that had the same process id: it
@@ -128,13 +154,17 @@ void Recovery::RemoveDeadLocks() {
 }
 
 QString Recovery::Save(const RecoveredDocument& document) {
-  return WriteWholeFile(FilePath(), RecoveryFileBytes(document));
+  if (!folderRefusal_.isEmpty()) return QStringLiteral("フォルダー %1 は使えません（%2）").arg(folder_, folderRefusal_);
+  return WriteWholeFile(FilePath(), RecoveryFileBytes(document), {false, S_IRUSR | S_IWUSR});
 }
 
-void Recovery::Remove() { QFile::remove(FilePath()); }
+void Recovery::Remove() {
+  if (folderRefusal_.isEmpty()) QFile::remove(FilePath());
+}
 
 QVector<LeftDocument> Recovery::ClaimLeftDocuments() {
   QVector<LeftDocument> left;
+  if (!folderRefusal_.isEmpty()) return left;
   const QFileInfoList files =
       QDir(folder_).entryInfoList({QStringLiteral("*") + kSuffix}, QDir::Files, QDir::Time);
   for (const QFileInfo& file : files) {
@@ -143,7 +173,7 @@ QVector<LeftDocument> Recovery::ClaimLeftDocuments() {
     auto lock = std::make_shared<QLockFile>(LockPathOf(path));
     lock->setStaleLockTime(0);
     if (!lock->tryLock(0)) continue;  // its run is still going, or another start claimed it
-    const FileBytes bytes = ReadWholeFile(path);
+    const FileBytes bytes = ReadWholeFile(path, kMaxRecoveryFileBytes);
     const std::optional<RecoveredDocument> document =
         bytes.ok() ? ParseRecoveryFile(bytes.bytes) : std::nullopt;
     if (!document) continue;

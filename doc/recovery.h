@@ -3,7 +3,9 @@
 // the document; a run that ends without closing its window (a crash, a killed process, a lost
 // session) leaves that file behind for the next start to offer back. Each run names its file by
 // its process id and holds a lock file beside it as long as it lives, so a starting run offers
-// only files whose run is gone, and two running copies never write the same file.
+// only files whose run is gone, and two running copies never write the same file. The folder
+// must be the user's own and closed to everyone else (0700), the files 0600; a folder that someone
+// else owns or may write is neither read nor written, with a warning on standard error.
 #pragma once
 
 #include <QCoreApplication>
@@ -73,6 +75,7 @@ class Recovery {
   void RemoveDeadLocks();
 
   QString folder_;
+  QString folderRefusal_;  // why the folder is neither read nor written; empty when it is the user's own
   QString baseName_;
   std::unique_ptr<QLockFile> ownLock_;
   QMap<QString, std::shared_ptr<QLockFile>> claims_;

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs, with apt-get, whatever the build, the editor and the tests need and this machine lacks.
-# Quick when everything is there: it only asks dpkg.
+# Installs, with apt-get, whatever the build, the editor and the tests need and this machine lacks,
+# and the packages named as arguments (what one script alone needs). Quick when everything is
+# there: it only asks dpkg.
 set -euo pipefail
 
 packages=(
@@ -8,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev xvfb xauth fonts-ipafont-gothic xdg-utils
   libcmark-dev libmd4c-html0-dev libmd4c-dev
+  "$@"
 )
 
 missing=()

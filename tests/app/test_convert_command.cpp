@@ -3,6 +3,8 @@
 // under the suggested name (bytes, cancel, write errors), the cut notice and the copy commands.
 #include <QtTest>
 
+#include <sys/stat.h>
+
 #include <QClipboard>
 #include <QFrame>
 #include <QLabel>
@@ -79,6 +81,10 @@ class TestConvertCommand : public QObject {
         << TextOfBytes(QStringLiteral("題\n😀"), 102401) << kTooLong;  // the emoji is 9 bytes, "&#128512;"
     QTest::newRow("a lone line end converts") << QStringLiteral("\n") << QString();
     QTest::newRow("empty is refused") << QString() << kEmpty;
+    // The engine would stop reading at the NUL and lose the rest without a word.
+    QTest::newRow("a NUL character is refused, naming its line")
+        << QStringLiteral("題名\n本文\n続き") + QChar(0) + QStringLiteral("後ろ")
+        << QStringLiteral("テキストの 3 行目に NUL 文字（コード 0）があるため変換できません！");
   }
   void inputLimits() {
     QFETCH(QString, text);
@@ -342,24 +348,44 @@ class TestConvertCommand : public QObject {
     VERIFY_AS_SCRIPTED(dialogs);
   }
 
-  void savingReplacesAnOlderFileWhole() {
+  // An older page is replaced whole; a read-only one only once the user agrees, and it stays
+  // read-only.
+  void savingOverAnOlderPage_data() {
+    QTest::addColumn<bool>("readOnly");
+    QTest::addColumn<int>("answer");  // to the read-only question
+    QTest::newRow("writable: replaced whole") << false << -1;
+    QTest::newRow("read-only, No: the file and the window stay") << true << int(ui::MessageResult::No);
+    QTest::newRow("read-only, Yes: written") << true << int(ui::MessageResult::Yes);
+  }
+  void savingOverAnOlderPage() {
+    QFETCH(bool, readOnly);
+    QFETCH(int, answer);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("page.htm"));
-    {
-      QFile old(path);
-      QVERIFY(old.open(QIODevice::WriteOnly));
-      old.write(QByteArray(5000, 'o'));
-    }
+    const QByteArray old(5000, 'o');
+    formtest::WriteBytes(path, old);
+    const mode_t mode = readOnly ? 0444 : 0644;
+    QCOMPARE(chmod(QFile::encodeName(path).constData(), mode), 0);
     TForm3 form;
     form.SetPage(kSmallPage, false, dir.filePath(QStringLiteral("page.txt")));
     form.show();
     ScriptedDialogs dialogs;
     dialogs.ChooseFile(path);
     dialogs.AnswerMessage(ui::MessageResult::Yes);  // overwrite?
+    if (readOnly) dialogs.AnswerMessage(ui::MessageResult(answer));
     QTest::mouseClick(form.Button1, Qt::LeftButton);
-    QCOMPARE(formtest::ReadBytes(path), kSmallPage);
+
+    if (readOnly) {
+      QCOMPARE(dialogs.asked().constLast().message.text,
+               QStringLiteral("%1 は読み取り専用です。\n上書きしますか?").arg(path));
+    }
+    const bool written = !readOnly || ui::MessageResult(answer) == ui::MessageResult::Yes;
+    QCOMPARE(formtest::ReadBytes(path), written ? kSmallPage : old);
+    QCOMPARE(form.isVisible(), !written);
+    struct stat st;
+    QCOMPARE(stat(QFile::encodeName(path).constData(), &st), 0);
+    QCOMPARE(st.st_mode & 07777, mode);
     QCOMPARE(Entries(dir.path()), QStringList{QStringLiteral("page.htm")});
-    QVERIFY(!form.isVisible());
     VERIFY_AS_SCRIPTED(dialogs);
   }
 

@@ -3,6 +3,7 @@
 // standard shortcuts. Offscreen; every dialog is answered by a script.
 #include <QtTest>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <QLabel>
@@ -122,7 +123,7 @@ class TestDesktop : public QObject, formtest::FormFixture<> {
     QCOMPARE(Panels().ByteCount(), bytes);
     QCOMPARE(ConversionInput(text).size(), bytes);
     const bool over = bytes > zephtal::kMaxInputBytes;
-    QCOMPARE(InputRefusal(bytes) == QStringLiteral("テキストファイルが制限の100KByteを越えています！"), over);
+    QCOMPARE(InputRefusal(ConversionInput(text)) == QStringLiteral("テキストファイルが制限の100KByteを越えています！"), over);
 
     const QString count = QLocale(QLocale::Japanese).toString(bytes);
     QCOMPARE(Panels().SizePanel->text(),
@@ -236,14 +237,19 @@ class TestDesktop : public QObject, formtest::FormFixture<> {
                              << "Shift-JIS";
     QTest::newRow("neither encoding") << "bad.txt" << QByteArray("a\n\x80\n") << ""
                                       << "Shift-JIS";
+    QTest::newRow("a FIFO, which would wait for a writer") << "fifo.txt" << QByteArray() << ""
+                                                          << "Shift-JIS";
+    QTest::newRow("a device whose bytes never end") << "/dev/zero" << QByteArray() << ""
+                                                    << "Shift-JIS";
   }
   void aFileOnTheCommandLineOpensAsFileOpenWould() {
     QFETCH(QString, name);
     QFETCH(QByteArray, bytes);
     QFETCH(QString, text);
     QFETCH(QString, encoding);
-    const QString path = Path(name.isEmpty() ? QStringLiteral("missing.txt") : name);
-    if (!name.isEmpty()) WriteBytes(path, bytes);
+    const QString path = QDir::isAbsolutePath(name) ? name : Path(name.isEmpty() ? QStringLiteral("missing.txt") : name);
+    if (!bytes.isEmpty()) WriteBytes(path, bytes);
+    if (name == "fifo.txt") QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0644), 0);
     if (text.isEmpty()) dialogs_->AnswerMessage(ui::MessageResult::Ok);
 
     StartEditor(*form_, DocumentArgument({"zephtal", path}), nullptr);
@@ -519,6 +525,7 @@ class TestDesktop : public QObject, formtest::FormFixture<> {
 
   void aFileThatCannotBeWrittenIsReportedInTheStatusBar() {
     WriteBytes(States(), "a file where the folder should be");
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^zephtal: 復元用のフォルダー .* は使いません"));
     Recovery recovery(States(), 1);
     StartEditor(*form_, QString(), &recovery);
     Edit(*form_);
@@ -526,6 +533,55 @@ class TestDesktop : public QObject, formtest::FormFixture<> {
     QVERIFY2(form_->StatusBar1->currentMessage().startsWith(QStringLiteral("復元用の控えを保存できません: ")),
              qPrintable(form_->StatusBar1->currentMessage()));
     QVERIFY(dialogs_->asked().isEmpty());
+  }
+
+  // The texts are the user's own: files 0600 in a folder 0700, whatever the umask.
+  void theFolderAndTheFileAreTheUsersAlone() {
+    const mode_t umaskBefore = umask(0);
+    Recovery recovery(States(), 1);
+    const QString saved = recovery.Save({"a.txt", DocumentFormat{}, "text"});
+    umask(umaskBefore);
+    QCOMPARE(saved, QString());
+    struct stat folder, file;
+    QCOMPARE(stat(QFile::encodeName(States()).constData(), &folder), 0);
+    QCOMPARE(stat(QFile::encodeName(recovery.FilePath()).constData(), &file), 0);
+    QCOMPARE(folder.st_mode & 07777, mode_t(0700));
+    QCOMPARE(folder.st_uid, geteuid());
+    QCOMPARE(file.st_mode & 07777, mode_t(0600));
+  }
+
+  // Whoever else may write the folder could plant a text for the next start to offer, or read what
+  // it keeps: such a folder is neither read nor written, and standard error says so.
+  void aFolderOthersMayWriteIsNotUsed_data() {
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("ownedByAnother");
+    QTest::newRow("writable by the group") << 0770 << false;
+    QTest::newRow("writable by others") << 0703 << false;
+    QTest::newRow("owned by another user") << 0700 << true;
+  }
+  void aFolderOthersMayWriteIsNotUsed() {
+    QFETCH(int, mode);
+    QFETCH(bool, ownedByAnother);
+    const QByteArray folder = QFile::encodeName(States());
+    QVERIFY(QDir().mkpath(States()));
+    WriteBytes(States() + "/9.recovery", RecoveryFileBytes({"planted.txt", DocumentFormat{}, "planted"}));
+    QCOMPARE(chmod(folder.constData(), mode_t(mode)), 0);
+    if (ownedByAnother && chown(folder.constData(), 65534, 65534) != 0)
+      QSKIP("only root can give the folder to another user");
+
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^zephtal: 復元用のフォルダー .* は使いません"));
+    Recovery recovery(States(), 1);
+    StartEditor(*form_, QString(), &recovery);
+    Edit(*form_);
+    form_->RecoveryTimerTimer();
+
+    QVERIFY(dialogs_->asked().isEmpty());  // the planted text is not offered
+    QVERIFY2(form_->StatusBar1->currentMessage().startsWith(QStringLiteral("復元用の控えを保存できません: ")),
+             qPrintable(form_->StatusBar1->currentMessage()));
+    QCOMPARE(Entries(States()), QStringList{"9.recovery"});
+    struct stat st;
+    QCOMPARE(stat(folder.constData(), &st), 0);
+    QCOMPARE(st.st_mode & 07777, mode_t(mode));  // left as it was found
   }
 
   void twoRunningCopiesNeverShareAFile() {

@@ -4,14 +4,14 @@
 // dialog and message box is answered by a script.
 #include <QtTest>
 
-#include <sys/resource.h>
+#include <sys/stat.h>
 #include <QLabel>
 #include <QMimeData>
 #include <QStatusBar>
-#include <csignal>
 #include <optional>
 
 #include "document.h"
+#include "file_size_limit.h"
 #include "forms.h"
 #include "form_fixture.h"
 
@@ -27,26 +27,6 @@ using zephtal::TextEncoding;
 namespace {
 
 const QByteArray kByteOrderMark = QByteArrayLiteral("\xEF\xBB\xBF");
-
-// Files written by this process may grow to limit bytes while it lives: a full disk that root
-// cannot write past either.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t limit) : oldHandler_(std::signal(SIGXFSZ, SIG_IGN)) {
-    getrlimit(RLIMIT_FSIZE, &old_);
-    rlimit small = old_;
-    small.rlim_cur = limit;
-    setrlimit(RLIMIT_FSIZE, &small);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &old_);
-    std::signal(SIGXFSZ, oldHandler_);
-  }
-
- private:
-  rlimit old_{};
-  void (*oldHandler_)(int);
-};
 
 }  // namespace
 
@@ -221,16 +201,41 @@ class TestFiles : public QObject, formtest::FormFixture<> {
 
   // Save and Save As.
 
-  void saveOnANewDocumentWritesNewFileTxtInTheCurrentFolder() {
+  // A new document has no file yet: its first Save asks for one, so that it never lands on a file
+  // that happens to hold the default name in the current folder.
+  void saveOnANewDocumentAsksForItsName() {
     const QString previous = QDir::currentPath();
     QVERIFY(QDir::setCurrent(dir_->path()));
+    const QByteArray existing = Sjis("ほかの文書\r\n");
+    WriteBytes(Path("NewFile.txt"), existing);
     const QString text = Edit();
+
+    dialogs_->CancelFileDialog();
+    form_->FileSaveClick();
+    QCOMPARE(ReadBytes(Path("NewFile.txt")), existing);
+    QVERIFY(form_->RichEdit1->Modified());
+    QCOMPARE(Caption(), QStringLiteral("NewFile.txt - ZEPHTAL for Win"));
+    QCOMPARE(dialogs_->asked().value(0).fileDialog.FileName, QStringLiteral("NewFile.txt"));
+
+    dialogs_->ChooseFile(Path("NewFile.txt"));
+    dialogs_->AnswerMessage(ui::MessageResult::No);  // overwrite?
+    dialogs_->CancelFileDialog();
     form_->FileSaveClick();
     QDir::setCurrent(previous);
-    QCOMPARE(ReadBytes(Path("NewFile.txt")), Sjis(text.split('\n').join("\r\n") + "\r\n"));
+    QCOMPARE(ReadBytes(Path("NewFile.txt")), existing);
+    QVERIFY(form_->RichEdit1->Modified());
+    QCOMPARE(Messages().value(0).text, QStringLiteral("%1 は既に存在します。\n上書きしますか?").arg(Path("NewFile.txt")));
+
+    // Once named, Save writes without a question.
+    dialogs_->ChooseFile(Path("named.txt"));
+    form_->FileSaveClick();
+    QCOMPARE(ReadBytes(Path("named.txt")), Sjis(text.split('\n').join("\r\n") + "\r\n"));
+    QCOMPARE(Caption(), Path("named.txt") + " - ZEPHTAL for Win");
+    const int asked = dialogs_->asked().size();
+    Edit();
+    form_->FileSaveClick();
+    QCOMPARE(dialogs_->asked().size(), asked);
     QVERIFY(!form_->RichEdit1->Modified());
-    QCOMPARE(Caption(), QStringLiteral("NewFile.txt - ZEPHTAL for Win"));
-    QVERIFY(dialogs_->asked().isEmpty());
   }
 
   void saveAfterOpenWritesBackToTheOpenedFile() {
@@ -270,6 +275,38 @@ class TestFiles : public QObject, formtest::FormFixture<> {
     QCOMPARE(Caption(), Path("renamed.txt") + " - ZEPHTAL for Win");
     QCOMPARE(ReadBytes(Path("other.txt")), QByteArray("other\r\n"));
     QVERIFY(form_->RichEdit1->Modified());
+  }
+
+  // A read-only file is written only once the user agrees, and stays read-only.
+  void aReadOnlyFileIsWrittenOnlyWhenTheUserAgrees_data() {
+    QTest::addColumn<int>("answer");
+    QTest::newRow("No keeps the file") << int(ui::MessageResult::No);
+    QTest::newRow("Cancel keeps the file") << int(ui::MessageResult::Cancel);
+    QTest::newRow("Yes writes it") << int(ui::MessageResult::Yes);
+  }
+  void aReadOnlyFileIsWrittenOnlyWhenTheUserAgrees() {
+    QFETCH(int, answer);
+    const QString memo = Path("memo.txt");
+    const QByteArray old = Sjis("題名\r\n");
+    WriteBytes(memo, old);
+    QCOMPARE(chmod(QFile::encodeName(memo).constData(), 0444), 0);
+    Open(memo);
+    Edit(QStringLiteral("\n追記"));
+    dialogs_->AnswerMessage(ui::MessageResult(answer));
+    form_->FileSaveClick();
+
+    const ui::Message question = Messages().value(0);
+    QCOMPARE(question.text, QStringLiteral("%1 は読み取り専用です。\n上書きしますか?").arg(memo));
+    QCOMPARE(question.title, QStringLiteral("ZEPHTAL for Win"));
+    QCOMPARE(question.icon, ui::MessageIcon::Warning);
+    QCOMPARE(question.buttons, ui::MessageButtons::YesNoCancel);
+    const bool written = ui::MessageResult(answer) == ui::MessageResult::Yes;
+    QCOMPARE(ReadBytes(memo), written ? Sjis("題名\r\n追記\r\n") : old);
+    QCOMPARE(form_->RichEdit1->Modified(), !written);
+    struct stat st;
+    QCOMPARE(stat(QFile::encodeName(memo).constData(), &st), 0);
+    QCOMPARE(st.st_mode & 07777, mode_t(0444));
+    QCOMPARE(Entries(dir_->path()), QStringList{"memo.txt"});
   }
 
   // A failed write keeps the file that was there and the modified flag, and says why.
@@ -332,36 +369,45 @@ class TestFiles : public QObject, formtest::FormFixture<> {
       const char* how = drop ? "drop" : "open";
       QTest::addRow("%s: missing file", how)
           << drop << "missing.txt" << QByteArray() << "No such file or directory";
-      QTest::addRow("%s: a folder", how) << drop << "folder.txt" << QByteArray() << "directory";
+      QTest::addRow("%s: a folder", how)
+          << drop << "folder.txt" << QByteArray() << "フォルダーです。開けるのは通常のファイルだけです。";
       QTest::addRow("%s: neither encoding", how)
           << drop << "bad.txt" << QByteArray("a\nb\n\x80\n")
           << "は Shift-JIS でも UTF-8 でもないため開けません。\n"
              "Shift-JIS として読むと 3 行目に文字にならないバイトがあります。";
       QTest::addRow("%s: too long", how)
           << drop << "long.txt" << QByteArray(204801, 'a') << "は長すぎて開けません";
+      // Opening a FIFO waits for a writer: refused before it is opened, the window never waits.
+      QTest::addRow("%s: a FIFO", how)
+          << drop << "fifo.txt" << QByteArray() << "名前付きパイプ（FIFO）です。開けるのは通常のファイルだけです。";
     }
+    // Its bytes never end: refused before a byte is read.
+    QTest::newRow("open: /dev/zero") << false << "/dev/zero" << QByteArray()
+                                     << "デバイスです。開けるのは通常のファイルだけです。";
   }
   void unreadableFilesLeaveTheDocumentAlone() {
     QFETCH(bool, drop);
     QFETCH(QString, name);
     QFETCH(QByteArray, bytes);
     QFETCH(QString, says);
+    const QString path = QDir::isAbsolutePath(name) ? name : Path(name);
     QVERIFY(QDir(dir_->path()).mkdir("folder.txt"));
-    if (!bytes.isEmpty()) WriteBytes(Path(name), bytes);
+    if (!bytes.isEmpty()) WriteBytes(path, bytes);
+    if (name == "fifo.txt") QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0644), 0);
     WriteBytes(Path("utf8.txt"), QStringLiteral("現在の文書\n").toUtf8());
     Open(Path("utf8.txt"));
     const QString text = Edit();
 
     dialogs_->AnswerMessage(ui::MessageResult::No);  // drop the changes...
-    if (!drop) dialogs_->ChooseFile(Path(name));
+    if (!drop) dialogs_->ChooseFile(path);
     dialogs_->AnswerMessage(ui::MessageResult::Ok);  // ...but the file cannot be read
     if (drop)
-      DropFiles(*form_, {Path(name)});
+      DropFiles(*form_, {path});
     else
       form_->FileOpenClick();
 
     const ui::Message error = Messages().value(1);
-    QVERIFY2(error.text.startsWith(QStringLiteral("「%1」").arg(Path(name))), qPrintable(error.text));
+    QVERIFY2(error.text.startsWith(QStringLiteral("「%1」").arg(path)), qPrintable(error.text));
     QVERIFY2(error.text.contains(says), qPrintable(error.text));
     QCOMPARE(error.icon, ui::MessageIcon::Error);
     QCOMPARE(form_->RichEdit1->Text(), text);

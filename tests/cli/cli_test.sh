@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# zephtal-convert from the outside: output, refusals, file errors, usage errors, atomic output.
+# zephtal-convert from the outside: output, line ends, refusals, file errors, usage errors, and how
+# -o treats what stands at its name.
 set -u
-cli=$1
+cli=$(realpath "$1")  # the test changes folder once
 tmp=$(mktemp -d)
 trap 'chmod -R u+w "$tmp"; rm -rf "$tmp"' EXIT
 passed=0 failed=0
@@ -31,14 +32,35 @@ check_true "empty message" grep -q 'テキストファイルが空です！' "$t
 check_true "nothing written for an empty text" test ! -s "$tmp/o"
 
 head -c 102400 /dev/zero | tr '\0' 'a' > "$tmp/max.txt"
-"$cli" "$tmp/max.txt" > /dev/null; check "102,400 bytes converted" 0 $?
+"$cli" "$tmp/max.txt" > /dev/null 2>&1; check "102,400 bytes converted" 0 $?
 head -c 102401 /dev/zero | tr '\0' 'a' > "$tmp/over.txt"
 "$cli" -o "$tmp/over.htm" "$tmp/over.txt" 2> "$tmp/e"; check "102,401 bytes refused" 1 $?
 check_true "limit message" grep -q 'テキストファイルが制限の100KByteを越えています！' "$tmp/e"
 check_true "no output file for a refused text" test ! -e "$tmp/over.htm"
 
-printf 'a\0b\n' > "$tmp/nul.txt"
-"$cli" "$tmp/nul.txt" > /dev/null 2>&1; check "a NUL byte is refused" 1 $?
+printf 'a\r\nb\0c\r\n' > "$tmp/nul.txt"
+"$cli" "$tmp/nul.txt" > /dev/null 2> "$tmp/e"; check "a NUL byte is refused" 1 $?
+check_true "the NUL's file and line are named" grep -q "nul.txt:2: holds a NUL byte" "$tmp/e"
+
+# Line ends as the editor reads them: CR LF, lone CR and LF alike; the last one does not count.
+printf 'T\rx\r' > "$tmp/cr.txt"
+printf 'T\nx' > "$tmp/lf.txt"
+"$cli" "$tmp/cr.txt" > "$tmp/cr.htm"; check "lone CR line ends" 0 $?
+check_true "lone CR reads as CR LF" cmp -s "$tmp/out.htm" "$tmp/cr.htm"
+"$cli" "$tmp/lf.txt" > "$tmp/lf.htm"; check "LF line ends" 0 $?
+check_true "LF reads as CR LF" cmp -s "$tmp/out.htm" "$tmp/lf.htm"
+{ head -c 102399 /dev/zero | tr '\0' 'a'; printf '\r\n'; } > "$tmp/max-crlf.txt"
+"$cli" "$tmp/max-crlf.txt" > /dev/null 2>&1; check "the last line end is not counted" 0 $?
+yes a | head -n 51200 > "$tmp/lf-lines.txt"  # 102,400 bytes, 153,598 with CR LF between lines
+"$cli" "$tmp/lf-lines.txt" > /dev/null 2> "$tmp/e"; check "LF line ends count as CR LF" 1 $?
+check_true "LF lines over the limit" grep -q 'テキストファイルが制限の100KByteを越えています！' "$tmp/e"
+
+{ printf 'T\n'; yes x | head -n 10300; } > "$tmp/cut.txt"
+"$cli" "$tmp/cut.txt" > "$tmp/cut.htm" 2> "$tmp/e"; check "a cut text still converts" 0 $?
+check_true "the cut is a warning" grep -q "warning: .*cut.txt: a limit of the conversion cut" "$tmp/e"
+check_true "the cut page is written" test -s "$tmp/cut.htm"
+"$cli" "$tmp/in.txt" 2> "$tmp/e" > /dev/null
+check_true "no warning for a whole text" test ! -s "$tmp/e"
 
 "$cli" "$tmp/missing.txt" > /dev/null 2> "$tmp/e"; check "missing input" 1 $?
 check_true "missing input names the file and the reason" grep -q "missing.txt: No such file or directory" "$tmp/e"
@@ -52,7 +74,36 @@ if [ "$(id -u)" != 0 ]; then
 fi
 "$cli" -o "$tmp/nodir/page.htm" "$tmp/in.txt" 2> "$tmp/e"; check "OUT in a missing folder" 1 $?
 check_true "OUT error names the file" grep -q "nodir/page.htm" "$tmp/e"
-check_true "no temporary file left" test -z "$(ls "$tmp" | grep 'out.htm\.')"
+
+# -o and what stands at its name.
+mkdir "$tmp/outs"
+(cd "$tmp/outs" && "$cli" -o - "$tmp/in.txt" > "$tmp/dash-out.htm"); check "-o - writes standard output" 0 $?
+check_true "-o - holds the page" cmp -s "$tmp/out.htm" "$tmp/dash-out.htm"
+check_true "-o - makes no file named -" test ! -e "$tmp/outs/-"
+echo "old page" > "$tmp/outs/private.htm"; chmod 600 "$tmp/outs/private.htm"
+"$cli" -o "$tmp/outs/private.htm" "$tmp/in.txt"; check "-o over a private page" 0 $?
+check_true "the page stays private" test "$(stat -c %a "$tmp/outs/private.htm")" = 600
+echo "old page" > "$tmp/outs/ro.htm"; chmod 444 "$tmp/outs/ro.htm"
+"$cli" -o "$tmp/outs/ro.htm" "$tmp/in.txt" 2> "$tmp/e"; check "a read-only OUT is refused" 1 $?
+check_true "read-only message" grep -q "ro.htm: read-only file (--force writes it anyway)" "$tmp/e"
+check_true "the read-only page is kept" grep -q "old page" "$tmp/outs/ro.htm"
+"$cli" --force -o "$tmp/outs/ro.htm" "$tmp/in.txt"; check "--force writes a read-only OUT" 0 $?
+check_true "--force wrote the page" cmp -s "$tmp/out.htm" "$tmp/outs/ro.htm"
+check_true "it is still read-only" test "$(stat -c %a "$tmp/outs/ro.htm")" = 444
+echo "old page" > "$tmp/outs/real.htm"; ln -s real.htm "$tmp/outs/link.htm"
+"$cli" -o "$tmp/outs/link.htm" "$tmp/in.txt"; check "-o through a symbolic link" 0 $?
+check_true "the link stays a link" test -L "$tmp/outs/link.htm"
+check_true "the file it points at holds the page" cmp -s "$tmp/out.htm" "$tmp/outs/real.htm"
+mkfifo "$tmp/outs/fifo"
+timeout 10 "$cli" -o "$tmp/outs/fifo" "$tmp/in.txt" 2> "$tmp/e"; check "a FIFO without a reader is an error at once" 1 $?
+check_true "the FIFO stays a FIFO" test -p "$tmp/outs/fifo"
+for dir in "$tmp/outs/" "$tmp/outs/." "$tmp/outs/new/"; do
+  "$cli" -o "$dir" "$tmp/in.txt" 2> "$tmp/e"; check "-o $dir" 1 $?
+  check_true "-o $dir is a folder" grep -q "Is a directory" "$tmp/e"
+done
+long="$tmp/outs/$(printf 'n%.0s' $(seq 251)).htm"
+"$cli" -o "$long" "$tmp/in.txt" && "$cli" -o "$long" "$tmp/in.txt"; check "a 255-byte name, twice" 0 $?
+check_true "no temporary file left" test -z "$(ls -A "$tmp" "$tmp/outs" | grep '^\.')"
 
 "$cli" --bogus > /dev/null 2>&1; check "unknown option" 2 $?
 "$cli" -o > /dev/null 2>&1; check "-o without a name" 2 $?
