@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
+#include "application.h"
 #include "busy_cursor.h"
 #include "dialogs.h"
 #include "find_dialog.h"
@@ -216,6 +217,33 @@ class TestDialogs : public QObject {
     QFETCH(QPoint, place);
     const QRect screen(0, 0, 1024, 768);
     QCOMPARE(ui::PlaceClearOf(frame, hit, screen), place);
+  }
+
+  // Qt's dialogs speak the user's language where Qt knows it, and Japanese otherwise.
+  void qtsOwnWordsFollowTheLocale_data() {
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("lookIn");
+    QTest::newRow("Japanese") << QLocale(QLocale::Japanese, QLocale::Japan) << "ja"
+                              << "アドレス:";
+    QTest::newRow("English: Qt's own text would be the one English thing")
+        << QLocale(QLocale::English, QLocale::UnitedStates) << "ja"
+        << "アドレス:";
+    QTest::newRow("no locale set") << QLocale::c() << "ja"
+                                   << "アドレス:";
+    QTest::newRow("a language Qt has: its own") << QLocale(QLocale::German, QLocale::Germany) << "de"
+                                                << "Suchen in:";
+    QTest::newRow("a language Qt has not: Japanese") << QLocale(QLocale::Icelandic, QLocale::Iceland) << "ja"
+                                                     << "アドレス:";
+  }
+  void qtsOwnWordsFollowTheLocale() {
+    QFETCH(QLocale, locale);
+    QFETCH(QString, language);
+    QFETCH(QString, lookIn);
+    QTranslator translator;
+    QVERIFY2(ui::LoadQtTranslation(translator, locale), "qt6-translations-l10n is not installed");
+    QCOMPARE(translator.language().left(2), language);
+    QCOMPARE(translator.translate("QFileDialog", "Look in:"), lookIn);
   }
 
   void busyCursorIsRestoredOnLeavingTheScope() {
