@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <cstring>
 
-#if defined(__SSE2__)
+#if defined(__SSE2__) && !defined(ZEPHTAL_PORTABLE_SCANS)
 #include <emmintrin.h>
 #endif
 
@@ -61,7 +61,7 @@ bool IsChanged(char c, unsigned char changed) { return kEscapes.of[static_cast<u
 // runs once for every run of text, most of them short, and a call would cost more than the scan.
 [[gnu::always_inline]] inline const char* CopyUnchanged(const char* p, const char* limit, char* out,
                                                         unsigned char changed) {
-#if defined(__SSE2__)
+#if defined(__SSE2__) && !defined(ZEPHTAL_PORTABLE_SCANS)
   // Sixteen bytes at a time are compared with each byte that escaping changes (with spaces kept,
   // "<" stands in for the space). The word scan below takes the rest.
   const __m128i less = _mm_set1_epi8('<');
