@@ -212,7 +212,8 @@ inline int Passes::ConvertNextSegment(const char* rest, int& n, bool escapeOnly,
     // A candidate begins with the "<" where escaping paused, so nothing of it is written yet.
     if (kind == kImageCandidate && !escapeOnly) return MakeImageTag(rest, n, out);
     if (kind == kLinkCandidate && !escapeOnly) return MakeLinkTag(rest, n, out);
-    if (written <= kEscapeStop) written = EscapeUpTo<false>(rest, n, keepSpaces, out, done, written, kEscapeStop);
+    if (written <= kEscapeStop)
+      written = EscapeUpTo<false>(rest, n, keepSpaces, out, done, written, kEscapeStop);
   }
   // The line's own line feed is written after a stop all the same.
   if (done < n && !(done == n - 1 && rest[done] == '\n')) textWasCut_ = true;

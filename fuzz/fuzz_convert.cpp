@@ -43,9 +43,9 @@ void CheckPage(const Engine& engine) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1) return 0;
-  static Engine* engine = new Engine;      // megabytes of buffers: made once
+  static Engine* engine = new Engine;  // megabytes of buffers: made once
   static auto* passes = new zephtal::Passes;
-  static std::string text;             // the input with a terminator; a NUL in it ends the text early
+  static std::string text;  // the input with a terminator; a NUL in it ends the text early
   text.assign(reinterpret_cast<const char*>(data), size);
 
   // 0 to 20 columns: no tab text at all, every width up to the largest, 16, and past it.

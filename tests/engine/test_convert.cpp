@@ -133,9 +133,10 @@ TEST(ConvertText, TheSettingsReachThePassesAndAWidthPastTheLargestIsLowered) {
             "<HTML><HEAD><TITLE>t</TITLE></HEAD><BODY>x</BODY></HTML>");
   EXPECT_EQ(e->TabWidth, 20);  // no tab expanded yet
   e->ConvertText("t\r\n\t");
-  EXPECT_EQ(std::string(e->Result(), static_cast<size_t>(e->ResultLength())),
-            "<HTML><HEAD><TITLE>t</TITLE></HEAD><BODY> &nbsp; &nbsp; &nbsp; &nbsp; &nbsp; &nbsp; &nbsp; &nbsp;"
-            "</BODY></HTML>");
+  EXPECT_EQ(
+      std::string(e->Result(), static_cast<size_t>(e->ResultLength())),
+      "<HTML><HEAD><TITLE>t</TITLE></HEAD><BODY> &nbsp; &nbsp; &nbsp; &nbsp; &nbsp; &nbsp; &nbsp; &nbsp;"
+      "</BODY></HTML>");
   EXPECT_EQ(e->TabWidth, 16);
 }
 
@@ -183,7 +184,8 @@ TEST(ConvertText, GivesThePageOfThePassesRunOneAtATime) {
         engine->TabWidth = tabWidth;
         engine->ConvertText(c.text.c_str());
         const StepByStepPage stepped = ConvertStepByStep(*passes, c.text.c_str(), keepLineBreaks, tabWidth);
-        EXPECT_TRUE(SameText(std::string(engine->Result(), static_cast<size_t>(engine->ResultLength())), stepped.page))
+        EXPECT_TRUE(SameText(std::string(engine->Result(), static_cast<size_t>(engine->ResultLength())),
+                             stepped.page))
             << c.name << ", line breaks " << keepLineBreaks << ", tab width " << tabWidth;
         EXPECT_EQ(engine->TextWasCut(), stepped.cut) << c.name;
       }
