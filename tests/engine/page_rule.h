@@ -22,13 +22,12 @@ inline bool OneOf(const char* value, std::initializer_list<const char*> allowed)
 
 // What is wrong with the attribute of an element, or nothing.
 inline std::string AttributeProblem(GumboTag tag, const GumboAttribute& a) {
-  const bool fine =
-      ((tag == GUMBO_TAG_P || tag == GUMBO_TAG_DIV) && std::strcmp(a.name, "align") == 0 &&
-       OneOf(a.value, {"RIGHT", "CENTER"})) ||
-      (tag == GUMBO_TAG_IMG && std::strcmp(a.name, "src") == 0) ||
-      (tag == GUMBO_TAG_A && std::strcmp(a.name, "href") == 0) ||
-      (tag == GUMBO_TAG_A && std::strcmp(a.name, "accesskey") == 0 && std::strlen(a.value) == 1 &&
-       std::strchr("0123456789-#*", a.value[0]));
+  const bool fine = ((tag == GUMBO_TAG_P || tag == GUMBO_TAG_DIV) && std::strcmp(a.name, "align") == 0 &&
+                     OneOf(a.value, {"RIGHT", "CENTER"})) ||
+                    (tag == GUMBO_TAG_IMG && std::strcmp(a.name, "src") == 0) ||
+                    (tag == GUMBO_TAG_A && std::strcmp(a.name, "href") == 0) ||
+                    (tag == GUMBO_TAG_A && std::strcmp(a.name, "accesskey") == 0 &&
+                     std::strlen(a.value) == 1 && std::strchr("0123456789-#*", a.value[0]));
   if (fine) return "";
   return std::string("attribute ") + a.name + "=\"" + std::string(a.value).substr(0, 60) + "\" on <" +
          gumbo_normalized_tagname(tag) + "> at byte " + std::to_string(a.name_start.offset);
@@ -36,10 +35,22 @@ inline std::string AttributeProblem(GumboTag tag, const GumboAttribute& a) {
 
 inline bool AllowedElement(const GumboElement& e) {
   switch (e.tag) {
-    case GUMBO_TAG_HTML: case GUMBO_TAG_HEAD: case GUMBO_TAG_TITLE: case GUMBO_TAG_BODY:
-    case GUMBO_TAG_P: case GUMBO_TAG_DIV: case GUMBO_TAG_BR: case GUMBO_TAG_HR: case GUMBO_TAG_PRE:
-    case GUMBO_TAG_DL: case GUMBO_TAG_DD: case GUMBO_TAG_UL: case GUMBO_TAG_OL: case GUMBO_TAG_LI:
-    case GUMBO_TAG_IMG: case GUMBO_TAG_A:
+    case GUMBO_TAG_HTML:
+    case GUMBO_TAG_HEAD:
+    case GUMBO_TAG_TITLE:
+    case GUMBO_TAG_BODY:
+    case GUMBO_TAG_P:
+    case GUMBO_TAG_DIV:
+    case GUMBO_TAG_BR:
+    case GUMBO_TAG_HR:
+    case GUMBO_TAG_PRE:
+    case GUMBO_TAG_DL:
+    case GUMBO_TAG_DD:
+    case GUMBO_TAG_UL:
+    case GUMBO_TAG_OL:
+    case GUMBO_TAG_LI:
+    case GUMBO_TAG_IMG:
+    case GUMBO_TAG_A:
       return e.tag_namespace == GUMBO_NAMESPACE_HTML;
     default:
       return false;
@@ -65,7 +76,8 @@ inline std::string TreeProblem(const GumboNode* root) {
           return "element <" + std::string(e.original_tag.data, e.original_tag.length) + "> at byte " +
                  std::to_string(e.start_pos.offset);
         for (unsigned i = 0; i < e.attributes.length; ++i) {
-          const std::string problem = AttributeProblem(e.tag, *static_cast<GumboAttribute*>(e.attributes.data[i]));
+          const std::string problem =
+              AttributeProblem(e.tag, *static_cast<GumboAttribute*>(e.attributes.data[i]));
           if (!problem.empty()) return problem;
         }
         children = &e.children;
@@ -78,7 +90,8 @@ inline std::string TreeProblem(const GumboNode* root) {
         return "a comment, CDATA or template at byte " + std::to_string(node->v.text.start_pos.offset);
     }
     if (children)
-      for (unsigned i = 0; i < children->length; ++i) pending.push_back(static_cast<GumboNode*>(children->data[i]));
+      for (unsigned i = 0; i < children->length; ++i)
+        pending.push_back(static_cast<GumboNode*>(children->data[i]));
   }
   return "";
 }

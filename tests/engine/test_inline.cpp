@@ -158,7 +158,8 @@ TEST_F(InlinePass, EndsEachPieceOfAnOverlongLineAsALineOfItsOwn) {
   } cases[] = {
       {"plain text: the escaper stops each piece at its limit", std::string(12000, 'x'),
        std::string(10235, 'x') + "\n" + std::string(1760, 'x')},
-      {"a piece of 10,240 bytes and its line feed alone", std::string(10240, 'y'), std::string(10235, 'y') + "\n"},
+      {"a piece of 10,240 bytes and its line feed alone", std::string(10240, 'y'),
+       std::string(10235, 'y') + "\n"},
       {"a picture that would pass the line goes whole", x + "<a.gif>" + std::string(226, 'y') + "<b.gif>",
        x + picture + std::string(222, 'y') + "\n"},
       {"candidate across the cut", x + "<a.gif>" + std::string(230, 'y') + "<b.gif>",
@@ -187,11 +188,12 @@ TEST_F(InlinePass, EndsALineThatWouldPassOneLineAtItsLastWholeElementOrCharacter
        std::string(6, 'x') + Repeat(picture, 601), true},
       {"and every picture after it", Repeat("<a.gif>", 700), Repeat(picture, 602), true},
       {"escaped text ends before the first escape that passes the line",
-       Repeat("<a.gif>", 601) + std::string(18, 'x') + ">>", Repeat(picture, 601) + std::string(18, 'x') + "&gt;",
-       true},
+       Repeat("<a.gif>", 601) + std::string(18, 'x') + ">>",
+       Repeat(picture, 601) + std::string(18, 'x') + "&gt;", true},
       {"a double-byte character stays whole", Repeat("<a.gif>", 602) + "xxxx" + kanji,
        Repeat(picture, 602) + "xxxx", true},
-      {"a marker goes with its letter", Repeat("<a.gif>", 602) + "xxxx<R", Repeat(picture, 602) + "xxxx", true},
+      {"a marker goes with its letter", Repeat("<a.gif>", 602) + "xxxx<R", Repeat(picture, 602) + "xxxx",
+       true},
       {"a link stays whole or goes", std::string(10230, 'x') + "<t<u.htm>", std::string(10230, 'x'), true},
   };
   for (const auto& c : cases) {
@@ -220,7 +222,8 @@ TEST_F(InlinePass, EscapingStopsPastItsLimitAndTheLineKeepsItsEnd) {
     EXPECT_TRUE(e->TextWasCut()) << c.name;
   }
   // The stop is for text: a line feed after 10,235 bytes is the line's own and stays.
-  EXPECT_TRUE(SameText(Convert("t\n" + std::string(10235, 'x') + "\nz\n"), "t\n" + std::string(10235, 'x') + "\nz\n"));
+  EXPECT_TRUE(SameText(Convert("t\n" + std::string(10235, 'x') + "\nz\n"),
+                       "t\n" + std::string(10235, 'x') + "\nz\n"));
   EXPECT_FALSE(e->TextWasCut());
 }
 

@@ -37,10 +37,12 @@ TEST(PageRule, NoDocumentPutsItsTextIntoTheMarkup) {
       {"C: likewise", "T\n" + kPictures + "\nx<C\n" + kAttack},
       {"K: an indented line's letter cut a picture's closing quote",
        "T\n" + kPicturesCutBeforeQuote + "\n k\n" + kAttack},
-      {"D: a bulleted line's letter likewise", "T\n" + kPicturesCutBeforeQuote + "\n" + Sjis("・d") + "\n" + kAttack},
+      {"D: a bulleted line's letter likewise",
+       "T\n" + kPicturesCutBeforeQuote + "\n" + Sjis("・d") + "\n" + kAttack},
       {"1 and 2: a numbered line's letter cut up to a picture's \".\"",
        "T\n" + kPictures + "\n1. a\n2. b\n" + kAttack},
-      {"B: a blank line's letter dropped a picture's end", "T\n" + kPicturesCutBeforeQuote + "\n\n" + kAttack},
+      {"B: a blank line's letter dropped a picture's end",
+       "T\n" + kPicturesCutBeforeQuote + "\n\n" + kAttack},
       {"M: a rule's letter likewise", "T\n" + kPicturesCutBeforeQuote + "\n-\n" + kAttack},
       {"S and E: the letters of a preformatted block likewise",
        "T\n" + kPicturesCutBeforeQuote + "\n<\n" + kAttack + "<\n"},
@@ -78,9 +80,10 @@ TEST(PageRule, ALineEndsAtItsLastWholePictureAndTheCutIsTold) {
     std::string line, kept;
     bool cut;
   } cases[] = {
-      {"fits", std::string(5, 'x') + Repeat("<a.gif>", 602), std::string(5, 'x') + Repeat(picture, 602), false},
-      {"one byte more", std::string(6, 'x') + Repeat("<a.gif>", 602), std::string(6, 'x') + Repeat(picture, 601),
-       true},
+      {"fits", std::string(5, 'x') + Repeat("<a.gif>", 602), std::string(5, 'x') + Repeat(picture, 602),
+       false},
+      {"one byte more", std::string(6, 'x') + Repeat("<a.gif>", 602),
+       std::string(6, 'x') + Repeat(picture, 601), true},
       {"the reproducer's line", kPictures, Repeat(picture, 602), true},
   };
   auto e = std::make_unique<Engine>();
