@@ -1,6 +1,7 @@
 // The rule every page keeps, whatever the document: parsed as a browser parses it, the page holds
 // only the elements and attributes that the engine writes, with no comment, doctype or raw "<R" or
-// "<C", so the document's own text can show only as text, in a picture's SRC and in a link's HREF.
+// "<C", so the document's own text can show only as text, in a picture's SRC and in a link's HREF,
+// and no link runs script.
 // The engine tests and the fuzz target both check pages with it.
 #pragma once
 
@@ -20,12 +21,25 @@ inline bool OneOf(const char* value, std::initializer_list<const char*> allowed)
   return false;
 }
 
+// True when a browser would run the URL when the link is followed: its scheme, read as a browser
+// reads it (leading controls and spaces dropped, tabs and line breaks ignored, any case), is one
+// that runs or embeds script.
+inline bool RunsScript(const char* url) {
+  while (*url != '\0' && static_cast<unsigned char>(*url) <= 0x20) ++url;
+  std::string scheme;
+  for (; *url != '\0' && *url != ':'; ++url) {
+    if (*url == '\t' || *url == '\n' || *url == '\r') continue;
+    scheme += static_cast<char>(*url >= 'A' && *url <= 'Z' ? *url - 'A' + 'a' : *url);
+  }
+  return *url == ':' && OneOf(scheme.c_str(), {"javascript", "vbscript", "data"});
+}
+
 // What is wrong with the attribute of an element, or nothing.
 inline std::string AttributeProblem(GumboTag tag, const GumboAttribute& a) {
   const bool fine = ((tag == GUMBO_TAG_P || tag == GUMBO_TAG_DIV) && std::strcmp(a.name, "align") == 0 &&
                      OneOf(a.value, {"RIGHT", "CENTER"})) ||
                     (tag == GUMBO_TAG_IMG && std::strcmp(a.name, "src") == 0) ||
-                    (tag == GUMBO_TAG_A && std::strcmp(a.name, "href") == 0) ||
+                    (tag == GUMBO_TAG_A && std::strcmp(a.name, "href") == 0 && !RunsScript(a.value)) ||
                     (tag == GUMBO_TAG_A && std::strcmp(a.name, "accesskey") == 0 &&
                      std::strlen(a.value) == 1 && std::strchr("0123456789-#*", a.value[0]));
   if (fine) return "";

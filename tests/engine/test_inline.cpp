@@ -124,6 +124,21 @@ TEST_F(InlinePass, ConvertsWholeLines) {
       {'N', "<a\" onerror=\"b.gif>", "<IMG SRC=\"a&quot; onerror=&quot;b.gif\">"},
       {'N', "<a\".gif<x.y>", "<A HREF=\"x.y\"><IMG SRC=\"a&quot;.gif\"></A>"},
       {'N', "<say \"hi\"<x.y>", "<A HREF=\"x.y\">say \"hi\"</A>"},
+      // A target a browser would run instead of opening stays text.
+      {'N', "<a<javascript:alert(1).x>", "&lt;a&lt;javascript:alert(1).x&gt;"},
+      {'N', "<a<1: JavaScript:a.b>", "&lt;a&lt;1: JavaScript:a.b&gt;"},
+      {'N', "<a<java\tscript:a.b>", "&lt;a&lt;java\tscript:a.b&gt;"},
+      {'N', "<a<VBScript:a.b>", "&lt;a&lt;VBScript:a.b&gt;"},
+      {'N', "<a<data:text/html,a.b>", "&lt;a&lt;data:text/html,a.b&gt;"},
+      {'N', "<a<javascript&#58;a.b>", "&lt;a&lt;javascript&#58;a.b&gt;"},
+      {'N', "<a<&#106;avascript:a.b>", "&lt;a&lt;&#106;avascript:a.b&gt;"},
+      {'N', "<a<&#X6A;avascript&colon;a.b>", "&lt;a&lt;&#X6A;avascript&colon;a.b&gt;"},
+      {'N', "<a<&#32;java&Tab;script&#0000058a.b>", "&lt;a&lt;&#32;java&Tab;script&#0000058a.b&gt;"},
+      {'N', "<a<a&b.htm>", "<A HREF=\"a&b.htm\">a</A>"},
+      {'N', "<a<x&#58;y.htm>", "<A HREF=\"x&#58;y.htm\">a</A>"},
+      {'N', "<a<javascript.htm>", "<A HREF=\"javascript.htm\">a</A>"},
+      {'N', "<a<http://x.y/javascript:a>", "<A HREF=\"http://x.y/javascript:a\">a</A>"},
+      {'N', "<m<javascript:a@b>", "<A HREF=\"mailto:javascript:a@b\">m</A>"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(ConvertLine(c.letter, Sjis(c.in)), Sjis(c.out)) << c.letter << " " << c.in;

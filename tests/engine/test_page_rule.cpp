@@ -55,6 +55,10 @@ TEST(PageRule, NoDocumentPutsItsTextIntoTheMarkup) {
        "T\n" + Repeat("<t<u.htm>", 1145).substr(0, 10300) + "\nx<R\n" + kAttack},
       {"a title of pictures and quotes longer than a line",
        Repeat("<a.gif>\"", 1500) + "\nx<R\n k\n" + kAttack},
+      {"links whose targets a browser would run",
+       "T\n<a<javascript:alert(1).x>\n<b<2: JaVaScRiPt:alert(1).x>\n<c<java\tscript:a.b>\n"
+       "<d<vbscript:msgbox(1).x>\n<e<data:text/html,<script>.x>\n"
+       "<f<&#106;avascript&colon;alert(1).x>\n<g<&#x20;javascript&#58alert(1).x>\n"},
   };
   auto e = std::make_unique<Engine>();
   for (const auto& c : cases) {
