@@ -43,14 +43,12 @@ void Passes::ConvertText(const char* text) {
     length = kMaxInputBytes;
     textWasCut_ = true;
   }
-  // Each pass reads what the pass before it left and writes its result to the other one of
-  // OutBuf and TextBuf, rather than into OutBuf and then copied back; so the text starts in OutBuf
-  // for the page to end in TextBuf. The tab pass ends the lines with CR LF itself, as ToCRLF would.
+  // The classifier needs the lines after each line, so it reads the whole text first; then each
+  // line goes through the other passes at once (page.cpp), which gives the page that the passes
+  // give one after the other, without carrying the text from buffer to buffer.
   const int stripped = StripCR(OutBuf, text, length);
   ClassifyText(OutBuf, stripped);
-  const int inlined = InlineText(OutBuf, stripped, TextBuf);
-  const int assembled = AssembleText(TextBuf, inlined, OutBuf);
-  textLen_ = ExpandText(OutBuf, assembled, TextBuf, true);
+  textLen_ = WritePage(OutBuf, stripped, TextBuf);
 }
 
 void Passes::ClearBuffers() {
@@ -59,7 +57,6 @@ void Passes::ClearBuffers() {
   OutBuf[0] = LineBuf[0] = '\0';
   std::memset(LineClasses, 0, static_cast<size_t>(lineCount_) + 1);
   lineCount_ = 0;
-  knownLines_ = 0;
   textWasCut_ = false;
 }
 
