@@ -102,6 +102,9 @@ void TForm3::CreateText() {
   RichEdit1->setObjectName(QStringLiteral("RichEdit1"));
   RichEdit1->setFont(SourceFont());
   RichEdit1->setReadOnly(true);
+  // A caret and keyboard selection in the read-only page: Ctrl+A and Ctrl+C work from the keyboard,
+  // and a screen reader can move through the page line by line.
+  RichEdit1->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
   // Tab expansion and CR LF make a page longer than an edit control's 204,800 characters; it is
   // shown whole, as it will be saved.
   RichEdit1->SetMaxLength(zephtal::kResultCapacity);
@@ -159,6 +162,13 @@ void TForm3::SetPage(const QByteArray& page, bool textWasCut, const QString& doc
   previewIsCurrent_ = false;
   Preview->clear();
   TabControl1->setCurrentIndex(kSourceTab);
+}
+
+// The window opens on the page's text, not on its first button, so that Ctrl+A and Ctrl+C copy it
+// at once, and a screen reader starts reading the page.
+void TForm3::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  (Preview->isVisibleTo(this) ? static_cast<QWidget*>(Preview) : RichEdit1)->setFocus();
 }
 
 void TForm3::Button1Click() {

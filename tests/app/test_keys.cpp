@@ -171,6 +171,28 @@ class TestKeys : public QObject, formtest::FormFixture<> {
     QCOMPARE(Messages()[0].text, QStringLiteral("検索文字が見つかりません！"));
   }
 
+  // The result window opens on the page's text, not on its first button: Ctrl+A and Ctrl+C copy
+  // the page at once.
+  void theResultWindowOpensOnThePage() {
+    Text().SetText(QStringLiteral("題名\n本文"));
+    QWidget* focused = nullptr;
+    dialogs_->CloseModal(QDialog::Rejected, [&](QDialog& window) { focused = window.focusWidget(); });
+    Press(QKeySequence("Ctrl+R"));
+    QCOMPARE(focused, result_->RichEdit1);
+
+    // Shown again on its own, as the key that opened it is no longer being handled.
+    result_->show();
+    result_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(result_));
+    QCOMPARE(QApplication::focusWidget(), result_->RichEdit1);
+    QTest::keySequence(result_->windowHandle(), QKeySequence::SelectAll);
+    QTest::keySequence(result_->windowHandle(), QKeySequence::Copy);
+    QCOMPARE(QGuiApplication::clipboard()->text(), result_->RichEdit1->Text());
+    QVERIFY(
+        QGuiApplication::clipboard()->text().startsWith(QStringLiteral("<HTML><HEAD><TITLE>題名</TITLE>")));
+    QCOMPARE(QGuiApplication::clipboard()->mimeData()->formats(), QStringList{"text/plain"});
+  }
+
   void aPasteCutAtTheLimitSaysHowMuchWasLeftOut() {
     Text().SetText(QString(204795, u'x'));
     Text().moveCursor(QTextCursor::End);
