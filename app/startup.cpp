@@ -54,6 +54,8 @@ void StartEditor(TForm1& form, const QString& document, Recovery* recovery) {
 QString RecoveryQuestion(const LeftDocument& left) {
   return QStringLiteral(
              "前回正常に終了しなかったときの「%1」の変更が残っています（%2 保存）。\n"
-             "復元しますか？「いいえ」を選ぶと破棄します。")
+             "復元しますか？\n"
+             "「いいえ」を選ぶと破棄します。\n"
+             "「キャンセル」を選ぶと今は復元せず、次に起動したときにもう一度たずねます。")
       .arg(left.document.name, left.savedAt.toString(QStringLiteral("yyyy/MM/dd HH:mm")));
 }

@@ -448,6 +448,11 @@ class TestDesktop : public QObject, formtest::FormFixture<> {
     QVERIFY2(question.text.startsWith(
                  QStringLiteral("前回正常に終了しなかったときの「%1」の変更が残っています（").arg(memo)),
              qPrintable(question.text));
+    // Each answer says what it does.
+    QVERIFY(question.text.endsWith(
+        QStringLiteral("復元しますか？\n"
+                       "「いいえ」を選ぶと破棄します。\n"
+                       "「キャンセル」を選ぶと今は復元せず、次に起動したときにもう一度たずねます。")));
     QCOMPARE(question.icon, ui::MessageIcon::Question);
     QCOMPARE(question.buttons, ui::MessageButtons::YesNoCancel);
     QCOMPARE(question.title, QStringLiteral("ZEPHTAL for Win"));
