@@ -44,8 +44,16 @@ QString DocumentArgument(const QStringList& arguments) {
 
 void StartEditor(TForm1& form, const QString& document, Recovery* recovery) {
   form.show();
-  // Made absolute so that the document keeps its place whatever the current folder becomes.
-  if (!document.isEmpty()) form.OpenDocument(QFileInfo(document).absoluteFilePath());
+  if (!document.isEmpty()) {
+    // Made absolute so that the document keeps its place whatever the current folder becomes.
+    const QFileInfo file(QFileInfo(document).absoluteFilePath());
+    // As desktop editors do, "zephtal new.txt" starts new.txt; a link to nothing is not new.
+    if (!file.exists() && !file.isSymLink()) {
+      form.NewDocument(file.filePath());
+    } else {
+      form.OpenDocument(file.filePath());
+    }
+  }
   if (!recovery) return;
   form.AttachRecovery(recovery);
   OfferLeftDocuments(form, *recovery);

@@ -363,7 +363,7 @@ void TForm1::Button1Click() { ToHtmlClick(); }
 
 void TForm1::FileNewClick() {
   if (!AskToSaveChanges()) return;
-  ShowDocument(QString(), kNewFileName, zephtal::DocumentFormat{});
+  NewDocument(kNewFileName);
 }
 
 void TForm1::FileOpenClick() {
@@ -422,6 +422,8 @@ bool TForm1::AskToSaveChanges() {
   FileSaveAsClick();
   return !RichEdit1->Modified();
 }
+
+void TForm1::NewDocument(const QString& path) { ShowDocument(QString(), path, zephtal::DocumentFormat{}); }
 
 bool TForm1::OpenDocument(const QString& path) {
   const zephtal::DocumentFile file = zephtal::ReadDocument(path, RichEdit1->MaxLength());

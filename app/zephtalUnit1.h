@@ -51,6 +51,8 @@ class TForm1 : public QMainWindow {
 
   // Opens a file as File > Open does once the file is chosen; says why when it cannot.
   bool OpenDocument(const QString& path);
+  // An empty, unmodified document named path; nothing is written until it is saved.
+  void NewDocument(const QString& path);
   // Shows a recovered text as the unsaved document it was, under its old name.
   void RestoreDocument(const zephtal::RecoveredDocument& document);
 

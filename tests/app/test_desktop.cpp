@@ -244,8 +244,8 @@ class TestDesktop : public QObject, formtest::FormFixture<> {
 
   void aFileOnTheCommandLineOpensAsFileOpenWould_data() {
     QTest::addColumn<QString>("name");
-    QTest::addColumn<QByteArray>("bytes");  // nothing is written for an empty name
-    QTest::addColumn<QString>("text");      // empty: the file is refused
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("text");  // empty: the file is refused
     QTest::addColumn<QString>("encoding");
     QTest::newRow("Shift-JIS") << "memo.txt" << Sjis("題名\r\n本文～\r\n") << "題名\n本文～"
                                << "Shift-JIS";
@@ -253,8 +253,8 @@ class TestDesktop : public QObject, formtest::FormFixture<> {
                            << "UTF-8";
     QTest::newRow("any extension") << "memo.md" << QByteArray("# a\r\n") << "# a"
                                    << "Shift-JIS";
-    QTest::newRow("missing") << "" << QByteArray() << ""
-                             << "Shift-JIS";
+    QTest::newRow("a link to nothing") << "link.txt" << QByteArray() << ""
+                                       << "Shift-JIS";
     QTest::newRow("neither encoding") << "bad.txt" << QByteArray("a\n\x80\n") << ""
                                       << "Shift-JIS";
     QTest::newRow("a FIFO, which would wait for a writer") << "fifo.txt" << QByteArray() << ""
@@ -267,10 +267,10 @@ class TestDesktop : public QObject, formtest::FormFixture<> {
     QFETCH(QByteArray, bytes);
     QFETCH(QString, text);
     QFETCH(QString, encoding);
-    const QString path =
-        QDir::isAbsolutePath(name) ? name : Path(name.isEmpty() ? QStringLiteral("missing.txt") : name);
+    const QString path = QDir::isAbsolutePath(name) ? name : Path(name);
     if (!bytes.isEmpty()) WriteBytes(path, bytes);
     if (name == "fifo.txt") QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0644), 0);
+    if (name == "link.txt") QVERIFY(QFile::link(Path("nowhere.txt"), path));
     if (text.isEmpty()) dialogs_->AnswerMessage(ui::MessageResult::Ok);
 
     StartEditor(*form_, DocumentArgument({"zephtal", path}), nullptr);
@@ -291,6 +291,26 @@ class TestDesktop : public QObject, formtest::FormFixture<> {
     QCOMPARE(Text().Text(), text);
     QCOMPARE(Caption(), path + " - ZEPHTAL for Win");
     QCOMPARE(form_->SaveDialog1.FileName, path);
+  }
+
+  // As desktop editors do: "zephtal new.txt" starts new.txt, and nothing is written until Save.
+  void aNameThatNamesNothingYetStartsThatDocument() {
+    const QString previous = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(dir_->path()));
+    StartEditor(*form_, DocumentArgument({"zephtal", "新しい文書.txt"}), nullptr);
+    QDir::setCurrent(previous);
+    const QString path = QFileInfo(Path("新しい文書.txt")).absoluteFilePath();
+    QVERIFY(Messages().isEmpty());
+    QCOMPARE(Text().Text(), QString());
+    QVERIFY(!Text().Modified());
+    QCOMPARE(Caption(), path + " - ZEPHTAL for Win");
+    QCOMPARE(form_->EncodingPanel->text(), QStringLiteral("Shift-JIS"));
+    QVERIFY(Entries(dir_->path()).isEmpty());
+
+    Edit(*form_, QStringLiteral("題名"));
+    form_->FileSaveClick();  // no dialog: the document has its name
+    QCOMPARE(formtest::ReadBytes(path), Sjis("題名\r\n"));
+    QVERIFY(!Text().Modified());
   }
 
   void aRelativeNameIsKeptAsAFullPath() {
