@@ -413,6 +413,7 @@ void TForm1::WMDropFiles(const QStringList& paths) {
 // The question New, Open, closing and a drop ask of a modified document. True when the command
 // may go on: the user saved the document or chose to drop the changes.
 bool TForm1::AskToSaveChanges() {
+  RichEdit1->CommitComposition();  // a word still being composed is a change too
   if (!RichEdit1->Modified()) return true;
   const ui::MessageResult answer =
       ui::MessageBox(this, SaveDialog1.FileName + QStringLiteral(" の変更を保存しますか？"), kAppTitle,
@@ -436,6 +437,7 @@ bool TForm1::OpenDocument(const QString& path) {
 }
 
 bool TForm1::SaveDocument(const QString& path) {
+  RichEdit1->CommitComposition();
   const std::optional<zephtal::WriteOptions> options = AskBeforeWriting(this, path);
   if (!options) return false;
   const QString error = zephtal::WriteDocument(path, RichEdit1->Text(), documentFormat_, *options);
@@ -552,6 +554,7 @@ void TForm1::ToCrDeleteClick() {
 // The conversion command.
 
 void TForm1::ToHtmlClick() {
+  RichEdit1->CommitComposition();
   const QByteArray input = ConversionInput(RichEdit1->Text());
   const QString refusal = InputRefusal(input);
   if (!refusal.isEmpty()) {

@@ -10,6 +10,7 @@
 #include "zephtalUnit3.h"
 
 namespace ui = zephtal::ui;
+using formtest::DropFiles;
 using formtest::ReadBytes;
 using formtest::Sjis;
 using formtest::Type;
@@ -35,6 +36,12 @@ class TestKeys : public QObject, formtest::FormFixture<> {
   void TypeAtTheEnd(const QString& what) {
     Text().moveCursor(QTextCursor::End);
     Type(Text(), what);
+  }
+
+  // A word an input method shows but has not committed yet.
+  void Compose(const QString& word) {
+    QInputMethodEvent composing(word, {});
+    QCoreApplication::sendEvent(&Text(), &composing);
   }
 
   // Opens a menu by its access key or by a click on its title, and closes it again with Esc.
@@ -191,6 +198,44 @@ class TestKeys : public QObject, formtest::FormFixture<> {
     QVERIFY(
         QGuiApplication::clipboard()->text().startsWith(QStringLiteral("<HTML><HEAD><TITLE>題名</TITLE>")));
     QCOMPARE(QGuiApplication::clipboard()->mimeData()->formats(), QStringList{"text/plain"});
+  }
+
+  // A word still being composed belongs to the text: every command that asks about unsaved
+  // changes, converts the text or shows the state of the items sees it.
+  void aWordBeingComposedIsCommittedFirst_data() {
+    QTest::addColumn<QString>("command");
+    for (const char* command : {"close", "Ctrl+N", "Ctrl+O", "drop", "Ctrl+R", "File menu"})
+      QTest::newRow(command) << command;
+  }
+  void aWordBeingComposedIsCommittedFirst() {
+    QFETCH(QString, command);
+    const QString memo = Path("memo.txt");
+    WriteBytes(memo, Sjis("題名\r\n"));
+    QVERIFY(form_->OpenDocument(memo));
+    TypeAtTheEnd(QStringLiteral("\n"));
+    Text().SetModified(false);  // as saved, with the caret on a new line
+    Compose(QStringLiteral("にほんご"));
+    QVERIFY(!Text().Modified());
+
+    const bool asks = command != "Ctrl+R" && command != "File menu";
+    if (asks) dialogs_->AnswerMessage(ui::MessageResult::Cancel);
+    if (command == "Ctrl+R") dialogs_->CloseModal();
+    if (command == "close") QVERIFY(!form_->close());
+    if (command.startsWith("Ctrl+")) Press(QKeySequence(command));
+    if (command == "drop") QVERIFY(DropFiles(*form_, {Path("other.txt")}));
+    if (command == "File menu") {
+      QTest::keyClick(Window(), Qt::Key_F, Qt::AltModifier);
+      QCOMPARE(QApplication::activePopupWidget(), form_->FileMenu);
+      QVERIFY(form_->FileSave->isEnabled());
+      QTest::keyClick(Window(), Qt::Key_Escape);
+    }
+
+    QCOMPARE(Text().Text(), QStringLiteral("題名\nにほんご"));
+    QCOMPARE(Text().Composition(), QString());
+    QVERIFY(Text().Modified());
+    if (asks) QCOMPARE(Messages().value(0).text, memo + QStringLiteral(" の変更を保存しますか？"));
+    if (command == "Ctrl+R") QVERIFY(result_->RichEdit1->Text().contains(QStringLiteral("にほんご")));
+    QVERIFY(form_->isVisible());
   }
 
   void aPasteCutAtTheLimitSaysHowMuchWasLeftOut() {
