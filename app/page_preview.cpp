@@ -12,6 +12,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 
+#include "accessibility.h"
 #include "fonts.h"
 #include "sjis.h"
 
@@ -64,6 +65,10 @@ PagePreview::PagePreview(QWidget* parent)
   setFont(PreviewFont());
   setOpenLinks(false);
   setOpenExternalLinks(false);
+  // A caret, so that the page can be read from the keyboard, by a screen reader too, which hears
+  // it as a document rather than the label Qt takes a QTextBrowser for.
+  setTextInteractionFlags(Qt::TextBrowserInteraction | Qt::TextSelectableByKeyboard);
+  zephtal::ui::ExposeAsDocument(this);
   // Its own menu would offer "Copy Link Location" in English; copying works from the keyboard.
   setContextMenuPolicy(Qt::NoContextMenu);
   connect(this, &QTextBrowser::anchorClicked, this, &PagePreview::LinkClicked);

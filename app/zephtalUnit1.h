@@ -91,6 +91,8 @@ class TForm1 : public QMainWindow {
   QAction* ToHtml;
   QAction* ToNone1;
   QAction* ToCrDelete;
+  QMenu* ViewMenu;  // between 検索 and 実行
+  QAction* ViewStatus;
   QMenu* HelpMenu;
   QAction* HelpHelp;
   QAction* HelpNone1;
@@ -150,6 +152,8 @@ class TForm1 : public QMainWindow {
 
   virtual void ToHtmlClick();
 
+  virtual void ViewStatusClick();
+
   virtual void HelpHelpClick();
   virtual void HelpAboutClick();
 
@@ -170,6 +174,7 @@ class TForm1 : public QMainWindow {
   void CreateFileMenu();
   void CreateEditMenu();
   void CreateFindMenu();
+  void CreateViewMenu();
   void CreateRunMenu();
   void CreateHelpMenu();
   void CreatePopupMenu();

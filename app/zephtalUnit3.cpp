@@ -51,6 +51,8 @@ QVBoxLayout* PlainColumn(QWidget* parent) {
 TForm3::TForm3(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("Form3"));
   setWindowTitle(kAppTitle);
+  // The caption is every message box's too; the description tells a screen reader which it is.
+  setAccessibleDescription(QStringLiteral("変換結果の HTML"));
   setFont(ui::FormFont());
   resize(480, 400);
   CreatePanels();
@@ -100,6 +102,7 @@ void TForm3::CreateTabs() {
 void TForm3::CreateText() {
   RichEdit1 = new ui::TextControl(Panel1);
   RichEdit1->setObjectName(QStringLiteral("RichEdit1"));
+  RichEdit1->setAccessibleName(QStringLiteral("HTML ソース"));
   RichEdit1->setFont(SourceFont());
   RichEdit1->setReadOnly(true);
   // A caret and keyboard selection in the read-only page: Ctrl+A and Ctrl+C work from the keyboard,
@@ -121,6 +124,7 @@ void TForm3::CreateText() {
   column->addWidget(RichEdit1, 1);
   Preview = new PagePreview(Panel1);
   Preview->setObjectName(QStringLiteral("Preview"));
+  Preview->setAccessibleName(QStringLiteral("プレビュー"));
   Preview->hide();
   column->addWidget(Preview, 1);
   column->addWidget(CutNotice);

@@ -3,11 +3,13 @@
 // it too is in Japanese and scriptable.
 #include "dialogs.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDialog>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QThread>
@@ -30,6 +32,17 @@ bool OpensAPhrase(QChar c) { return QStringLiteral("「『（【").contains(c); 
 bool NeverStartsALine(QChar c) {
   return QStringLiteral("、。，．！？」』）】ーぁぃぅぇぉっゃゅょァィゥェォッャュョ").contains(c) ||
          c.isLowSurrogate();
+}
+
+// Qt's file dialog leaves two of its labels unlinked: a screen reader would not say what the
+// folder list and the file type list are. A native dialog has neither widget, and needs nothing.
+void LinkLabels(QFileDialog& dialog) {
+  const char* pairs[][2] = {{"lookInLabel", "lookInCombo"}, {"fileTypeLabel", "fileTypeCombo"}};
+  for (const auto& pair : pairs) {
+    auto* label = dialog.findChild<QLabel*>(QLatin1String(pair[0]));
+    auto* list = dialog.findChild<QComboBox*>(QLatin1String(pair[1]));
+    if (label && list && !label->buddy()) label->setBuddy(list);
+  }
 }
 
 // A window shown a moment ago is placed by the window manager once it maps it; a box centred
@@ -203,6 +216,7 @@ bool QtDialogHost::RunFileDialog(FileDialog& dialog, QWidget* parent) {
     if (current.isAbsolute()) qtDialog.setDirectory(current.absolutePath());
     qtDialog.selectFile(current.fileName());
   }
+  LinkLabels(qtDialog);
   if (qtDialog.exec() != QDialog::Accepted || qtDialog.selectedFiles().isEmpty()) return false;
   dialog.FileName = qtDialog.selectedFiles().constFirst();
   return true;

@@ -3,7 +3,9 @@
 #include <QtTest>
 
 #include <QCheckBox>
+#include <QFileDialog>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -293,6 +295,32 @@ class TestDialogs : public QObject {
     QVERIFY2(ui::LoadQtTranslation(translator, locale), "qt6-translations-l10n is not installed");
     QCOMPARE(translator.language().left(2), language);
     QCOMPARE(translator.translate("QFileDialog", "Look in:"), lookIn);
+  }
+
+  // The Qt host's open dialog: Qt's words in Japanese, and every label tied to the list it names,
+  // so that a screen reader says what each list is.
+  void theOpenDialogSpeaksJapaneseWithItsLabelsLinked() {
+    QTranslator translator;
+    QVERIFY(ui::LoadQtTranslation(translator, QLocale(QLocale::Japanese, QLocale::Japan)));
+    QCoreApplication::installTranslator(&translator);
+    QStringList labels;
+    QTimer::singleShot(0, [&] {
+      auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      if (!dialog) return;
+      for (const char* name : {"lookInLabel", "fileNameLabel", "fileTypeLabel"}) {
+        auto* label = dialog->findChild<QLabel*>(QLatin1String(name));
+        labels << (label ? label->text() + "|" + (label->buddy() ? label->buddy()->objectName() : "-")
+                         : "none");
+      }
+      dialog->reject();
+    });
+    ui::FileDialog open;
+    open.Filter = QStringLiteral("テキスト文書 (*.txt)|*.txt");
+    ui::QtDialogHost host;
+    QVERIFY(!host.RunFileDialog(open, nullptr));
+    QCoreApplication::removeTranslator(&translator);
+    QCOMPARE(labels, QStringList({"アドレス:|lookInCombo", "ファイル名(&N):|fileNameEdit",
+                                  "ファイルの種類:|fileTypeCombo"}));
   }
 
   void busyCursorIsRestoredOnLeavingTheScope() {
