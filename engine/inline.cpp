@@ -236,6 +236,11 @@ int Passes::EscapeWithin(const char* in, int n, int keepSpaces, char* out, int r
 // after it, so the bytes before that are escaped at once, and a rest without either, the usual
 // case, is escaped in a single scan.
 inline int Passes::ConvertNextSegment(const char* rest, int& n, bool escapeOnly, char* out) {
+  // The line feed after a tag, the end of many lines, is a segment of its own.
+  if (n == 1 && rest[0] == '\n') {
+    out[0] = '\n';
+    return 1;
+  }
   const int keepSpaces = escapeOnly ? 1 : 0;
   int done = 0;
   int written = rest[0] == '<' ? 0 : EscapeUpTo<true>(rest, n, keepSpaces, out, done, 0, kEscapeStop);

@@ -34,9 +34,17 @@ bool EndsWithFolded(const char* text, int len, std::string_view suffix) {
   return true;
 }
 
+// Most link texts are no picture's name: their last letter tells at once.
 bool HasPictureSuffix(const char* name, int len) {
-  return EndsWithFolded(name, len, ".GIF"sv) || EndsWithFolded(name, len, ".JPG"sv) ||
-         EndsWithFolded(name, len, ".JPEG"sv);
+  if (len < 4) return false;
+  switch (FoldToUpper(name[len - 1])) {
+    case 'F':
+      return EndsWithFolded(name, len, ".GIF"sv);
+    case 'G':
+      return EndsWithFolded(name, len, ".JPG"sv) || EndsWithFolded(name, len, ".JPEG"sv);
+    default:
+      return false;
+  }
 }
 
 // Every position is tested, not only the starts of characters. The byte after the text, a ">" or
@@ -95,6 +103,8 @@ char32_t NextAttributeCharacter(const char*& p, const char* end) {
 // and line breaks ignored, any case), is "javascript", "vbscript" or "data". A document's link
 // must never run script when it is clicked.
 bool IsScriptTarget(const char* href, int len) {
+  // A scheme ends in a ":", typed or as a character reference.
+  if (!FindByte(href, len, ':') && !FindByte(href, len, '&')) return false;
   const char* p = href;
   const char* const end = href + len;
   char scheme[11];
