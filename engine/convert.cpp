@@ -5,6 +5,10 @@
 
 #include <cstring>
 
+#if defined(__SSE2__) && !defined(ZEPHTAL_PORTABLE_SCANS)
+#include <emmintrin.h>
+#endif
+
 #include "append.h"
 #include "find.h"
 #include "lines.h"
@@ -86,6 +90,18 @@ int StripCR(char* destination, const char* source, int length) {
   // start after the CR. Nothing is written past the bytes of the text read so far.
   int written = 0;
   int read = 0;
+#if defined(__SSE2__) && !defined(ZEPHTAL_PORTABLE_SCANS)
+  // Sixteen bytes at a time where the compiler targets SSE2; the words below take the rest.
+  const __m128i cr = _mm_set1_epi8('\r');
+  while (length - read >= 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + read));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(destination + written), bytes);
+    const int found = _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, cr));
+    const int kept = found ? __builtin_ctz(static_cast<unsigned>(found)) : 16;
+    written += kept;
+    read += found ? kept + 1 : 16;
+  }
+#endif
   for (uint64_t first, second; length - read >= 16;) {
     std::memcpy(&first, source + read, 8);
     std::memcpy(&second, source + read + 8, 8);
