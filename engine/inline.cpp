@@ -104,20 +104,29 @@ int FirstChangeAt(const char* line, int n) {
   // Sixteen bytes at a time, the last sixteen overlapping the ones before; the byte after each
   // sixteen is read for the spaces, and the line's end is followed by a byte of the text or its
   // terminator.
-  if (n >= 16) {
-    const __m128i less = _mm_set1_epi8('<');
-    const __m128i greater = _mm_set1_epi8('>');
-    const __m128i space = _mm_set1_epi8(' ');
-    for (;; i += 16) {
-      const int at = n - i >= 16 ? i : n - 16;
-      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + at));
-      const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + at + 1));
-      const __m128i spaces = _mm_and_si128(_mm_cmpeq_epi8(bytes, space), _mm_cmpeq_epi8(next, space));
-      const __m128i hits =
-          _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, less), _mm_cmpeq_epi8(bytes, greater)), spaces);
-      if (const int found = _mm_movemask_epi8(hits)) return at + __builtin_ctz(static_cast<unsigned>(found));
-      if (at + 16 >= n) return n;
-    }
+  const __m128i less = _mm_set1_epi8('<');
+  const __m128i greater = _mm_set1_epi8('>');
+  const __m128i space = _mm_set1_epi8(' ');
+  if (n < 16) {
+    // A short line is looked at whole, without a branch for each byte: the sixteen bytes from its
+    // start lie in the buffer, which goes on far past the text, and those past the line are left out.
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line));
+    const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + 1));
+    const __m128i spaces = _mm_and_si128(_mm_cmpeq_epi8(bytes, space), _mm_cmpeq_epi8(next, space));
+    const __m128i hits =
+        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, less), _mm_cmpeq_epi8(bytes, greater)), spaces);
+    const unsigned found = static_cast<unsigned>(_mm_movemask_epi8(hits)) & ((1u << n) - 1);
+    return found ? __builtin_ctz(found) : n;
+  }
+  for (;; i += 16) {
+    const int at = n - i >= 16 ? i : n - 16;
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + at));
+    const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + at + 1));
+    const __m128i spaces = _mm_and_si128(_mm_cmpeq_epi8(bytes, space), _mm_cmpeq_epi8(next, space));
+    const __m128i hits =
+        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, less), _mm_cmpeq_epi8(bytes, greater)), spaces);
+    if (const int found = _mm_movemask_epi8(hits)) return at + __builtin_ctz(static_cast<unsigned>(found));
+    if (at + 16 >= n) return n;
   }
 #endif
   for (; i < n; ++i) {
@@ -133,8 +142,9 @@ int FirstChangeAt(const char* line, int n) {
 // copies them straight from the text. Such a line ends in its line feed, is far below the
 // escaper's stop, holds no ">" and no run of spaces, and no "<" but an alignment marker just
 // before its line feed, which the escaper leaves raw. One segment then runs over the whole line,
-// so its first space is plain and every other space follows a byte that is no space. The byte
-// after the line is read: the text goes on after it or ends in its terminator.
+// so its first space is plain and every other space follows a byte that is no space. Bytes after
+// the line are read, up to seventeen from its start: the text goes on after it, or ends in its
+// terminator in a buffer far larger than any text.
 Passes::Unchanged Passes::UnchangedByEscaping(const char* line, int n) {
   if (n > kEscapeStop || line[n - 1] != '\n') return Unchanged::No;
   const int at = FirstChangeAt(line, n);

@@ -26,25 +26,22 @@ enum class LinkKind { Tel, Mail, Web };
 
 char FoldToUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
-bool EndsWithFolded(const char* text, int len, std::string_view suffix) {
-  const int n = static_cast<int>(suffix.size());
-  if (len < n) return false;
-  for (int i = 0; i < n; ++i)
-    if (FoldToUpper(text[len - n + i]) != suffix[i]) return false;
-  return true;
+// Four bytes as one word, the first lowest.
+uint32_t Word(const char* four) {
+  uint32_t word;
+  std::memcpy(&word, four, 4);
+  return word;
 }
 
-// Most link texts are no picture's name: their last letter tells at once.
+// Compared a word at a time: the suffixes come in any order and case in a document's tags, and a
+// branch for each letter would often be mispredicted. A letter differs from its upper case in the
+// 0x20 bit alone, and the bytes compared are letters but for the ".", which is kept as it is.
 bool HasPictureSuffix(const char* name, int len) {
   if (len < 4) return false;
-  switch (FoldToUpper(name[len - 1])) {
-    case 'F':
-      return EndsWithFolded(name, len, ".GIF"sv);
-    case 'G':
-      return EndsWithFolded(name, len, ".JPG"sv) || EndsWithFolded(name, len, ".JPEG"sv);
-    default:
-      return false;
-  }
+  const uint32_t last = Word(name + len - 4);
+  const uint32_t dotted = last | 0x20202000u;
+  const bool jpeg = len >= 5 && name[len - 5] == '.' && (last | 0x20202020u) == Word("jpeg");
+  return (dotted == Word(".gif")) | (dotted == Word(".jpg")) | jpeg;
 }
 
 // Every position is tested, not only the starts of characters. The byte after the text, a ">" or
