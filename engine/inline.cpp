@@ -273,6 +273,27 @@ inline int Passes::ConvertNextSegment(const char* rest, int& n, bool escapeOnly,
 // a character: plain byte searches find exactly the single-byte ones.
 int Passes::FindTag(const char* rest, int n, int& kind) {
   kind = kTextSegment;
+#if defined(__SSE2__) && !defined(ZEPHTAL_PORTABLE_SCANS)
+  // Most tags are short: when the first ">" is among the sixteen bytes from rest, one compare
+  // finds it and every "<" before it. The bytes after the rest lie in the text's buffer, which
+  // goes on far past the text.
+  const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rest));
+  const auto greater = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('>'))));
+  const int span = greater != 0 ? __builtin_ctz(greater) : 16;
+  if (span < n && span < 16) {
+    const unsigned less =
+        static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('<')))) & ((1u << span) - 1);
+    // A ">" before any "<" makes the rest of the line text.
+    if (less == 0) return n;
+    // Only the last two "<" before a ">" can make a link.
+    const int count = __builtin_popcount(less);
+    const unsigned beforeLast = less & ~(1u << (31 - __builtin_clz(less)));
+    const int chosen = count <= 2 ? __builtin_ctz(less) : 31 - __builtin_clz(beforeLast);
+    if (chosen != 0) return chosen;
+    kind = count == 1 ? kImageCandidate : kLinkCandidate;
+    return span + 1;
+  }
+#endif
   const char* const gt = FindByte(rest, n, '>');
   if (!gt) return n;
   int count = 0;
