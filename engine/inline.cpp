@@ -115,7 +115,7 @@ int FirstChangeAt(const char* line, int n) {
     const __m128i spaces = _mm_and_si128(_mm_cmpeq_epi8(bytes, space), _mm_cmpeq_epi8(next, space));
     const __m128i hits =
         _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, less), _mm_cmpeq_epi8(bytes, greater)), spaces);
-    const unsigned found = static_cast<unsigned>(_mm_movemask_epi8(hits)) & ((1u << n) - 1);
+    const unsigned found = static_cast<unsigned>(_mm_movemask_epi8(hits)) & FirstBits(n);
     return found ? __builtin_ctz(found) : n;
   }
   for (;; i += 16) {
@@ -274,15 +274,12 @@ inline int Passes::ConvertNextSegment(const char* rest, int& n, bool escapeOnly,
 int Passes::FindTag(const char* rest, int n, int& kind) {
   kind = kTextSegment;
 #if defined(__SSE2__) && !defined(ZEPHTAL_PORTABLE_SCANS)
-  // Most tags are short: when the first ">" is among the sixteen bytes from rest, one compare
-  // finds it and every "<" before it. The bytes after the rest lie in the text's buffer, which
-  // goes on far past the text.
-  const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rest));
-  const auto greater = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('>'))));
+  // Most tags are short: when the first ">" is among the sixteen bytes from rest, two compares
+  // find it and every "<" before it.
+  const unsigned greater = BytesEqualTo16(rest, '>');
   const int span = greater != 0 ? __builtin_ctz(greater) : 16;
   if (span < n && span < 16) {
-    const unsigned less =
-        static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('<')))) & ((1u << span) - 1);
+    const unsigned less = BytesEqualTo16(rest, '<') & FirstBits(span);
     // A ">" before any "<" makes the rest of the line text.
     if (less == 0) return n;
     // Only the last two "<" before a ">" can make a link.

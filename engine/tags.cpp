@@ -49,6 +49,13 @@ bool HasPictureSuffix(const char* name, int len) {
 // names and targets of real pages are ASCII: eight bytes without their top bit set go at once.
 bool HoldsDoubleByte(const char* text, int len) {
   int i = 0;
+#if defined(__SSE2__) && !defined(ZEPHTAL_PORTABLE_SCANS)
+  if (len <= 16) {
+    const unsigned top = TopBits16(text) & FirstBits(len);
+    if (top == 0) return false;
+    i = __builtin_ctz(top);
+  }
+#endif
   for (uint64_t word; len - i >= 8; i += 8) {
     std::memcpy(&word, text + i, 8);
     if (word & 0x8080808080808080u) break;
