@@ -96,10 +96,12 @@ int StripCR(char* destination, const char* source, int length) {
   while (length - read >= 16) {
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + read));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(destination + written), bytes);
-    const int found = _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, cr));
-    const int kept = found ? __builtin_ctz(static_cast<unsigned>(found)) : 16;
+    // Without a branch on the CR, which would be mispredicted once a line: bit 16 stands for
+    // none among the sixteen.
+    const auto found = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, cr)));
+    const int kept = __builtin_ctz(found | 0x10000u);
     written += kept;
-    read += found ? kept + 1 : 16;
+    read += kept + (found != 0);
   }
 #endif
   for (uint64_t first, second; length - read >= 16;) {
