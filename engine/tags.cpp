@@ -41,7 +41,7 @@ bool HasPictureSuffix(const char* name, int len) {
   const uint32_t last = Word(name + len - 4);
   const uint32_t dotted = last | 0x20202000u;
   const bool jpeg = len >= 5 && name[len - 5] == '.' && (last | 0x20202020u) == Word("jpeg");
-  return (dotted == Word(".gif")) | (dotted == Word(".jpg")) | jpeg;
+  return dotted == Word(".gif") || dotted == Word(".jpg") || jpeg;
 }
 
 // Every position is tested, not only the starts of characters. The byte after the text, a ">" or
