@@ -96,6 +96,20 @@ class Output {
     return true;
   }
 
+  // Puts the opening, the n bytes of text and the closing, and a line end, when all of them fit;
+  // else nothing. The same as putting them one by one, with one check.
+  bool PutLine(std::string_view opening, const char* text, int n, std::string_view closing) {
+    const int openingLength = static_cast<int>(opening.size());
+    const int closingLength = static_cast<int>(closing.size());
+    if (openingLength + n + closingLength + 2 > limit_ - length_) return false;
+    char* const at = buffer_ + length_;
+    CopyBytes(at, opening.data(), openingLength);
+    CopyBytes(at + openingLength, text, n);
+    CopyBytes(at + openingLength + n, closing.data(), closingLength);
+    length_ += openingLength + n + closingLength;
+    return PutLineEnd();
+  }
+
   // Joined lines can bring a "<" at the end of one line next to an "R" or "C" that begins the next.
   bool EscapeMarkerBefore(char next) {
     if (!IsMarkerLetter(next) || length_ == 0 || buffer_[length_ - 1] != '<') return true;

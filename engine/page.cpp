@@ -76,6 +76,10 @@ int Passes::WritePage(const char* text, int length, char* out) {
     if (tabs) nextTab = FindOrEnd(line + n, textEnd, '\t');
     const std::string_view closing = markup.closing.substr(0, markup.closing.size() - 1);
 
+    // The usual line: its text as it is between its markup and a line end, with one check of the
+    // room for all of it.
+    if (KeepLineBreaks == 1 && markers == 0 && !tabs && page.PutLine(markup.opening, from, textLength, closing))
+      continue;
     if (KeepLineBreaks != 1 && markup.Length() > 1) {
       const char first = !markup.opening.empty() ? markup.opening[0] : textLength > 0 ? *from : closing[0];
       if (!page.EscapeMarkerBefore(first)) {
