@@ -87,21 +87,30 @@ int Passes::ReadLine(int offset) {
 int StripCR(char* destination, const char* source, int length) {
   // A CR is never the second byte of a double-byte character, so every CR byte goes. The text is
   // copied two words at a time, and a CR in them ends the part that is kept: the next two words
-  // start after the CR. Nothing is written past the bytes of the text read so far.
+  // start after the CR. Nothing is written past the length of the text.
   int written = 0;
   int read = 0;
 #if defined(__SSE2__) && !defined(ZEPHTAL_PORTABLE_SCANS)
-  // Sixteen bytes at a time where the compiler targets SSE2; the words below take the rest.
+  // Where the compiler targets SSE2: sixteen bytes a step, whatever they hold, so that no read
+  // waits for the search of the one before. The pieces between their CRs are stored sixteen bytes
+  // at a time, each store overwriting what the one before put past its piece. The pieces are read
+  // up to sixteen bytes past the step: a step needs 32 bytes of text left. The words below take
+  // the rest.
   const __m128i cr = _mm_set1_epi8('\r');
-  while (length - read >= 16) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + read));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(destination + written), bytes);
-    // Without a branch on the CR, which would be mispredicted once a line: bit 16 stands for
-    // none among the sixteen.
-    const auto found = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, cr)));
-    const int kept = __builtin_ctz(found | 0x10000u);
-    written += kept;
-    read += kept + (found != 0);
+  const auto load = [](const char* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
+  const auto store = [](char* p, __m128i bytes) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), bytes); };
+  for (; length - read >= 32; read += 16) {
+    const char* const step = source + read;
+    const __m128i bytes = load(step);
+    int start = 0;
+    for (auto crs = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, cr))); crs != 0; crs &= crs - 1) {
+      const int at = __builtin_ctz(crs);
+      store(destination + written, load(step + start));
+      written += at - start;
+      start = at + 1;
+    }
+    store(destination + written, start == 0 ? bytes : load(step + start));
+    written += 16 - start;
   }
 #endif
   for (uint64_t first, second; length - read >= 16;) {
