@@ -282,12 +282,15 @@ int Passes::FindTag(const char* rest, int n, int& kind) {
     const unsigned less = BytesEqualTo16(rest, '<') & FirstBits(span);
     // A ">" before any "<" makes the rest of the line text.
     if (less == 0) return n;
-    // Only the last two "<" before a ">" can make a link.
-    const int count = __builtin_popcount(less);
+    // Only the last two "<" before a ">" can make a link. The "<" are told apart by clearing the
+    // lowest bit, not counted: without a popcount instruction in the baseline x86-64, counting
+    // calls the library.
+    const unsigned others = less & (less - 1);
+    const bool atMostTwo = (others & (others - 1)) == 0;
     const unsigned beforeLast = less & ~(1u << (31 - __builtin_clz(less)));
-    const int chosen = count <= 2 ? __builtin_ctz(less) : 31 - __builtin_clz(beforeLast);
+    const int chosen = atMostTwo ? __builtin_ctz(less) : 31 - __builtin_clz(beforeLast);
     if (chosen != 0) return chosen;
-    kind = count == 1 ? kImageCandidate : kLinkCandidate;
+    kind = others == 0 ? kImageCandidate : kLinkCandidate;
     return span + 1;
   }
 #endif
