@@ -86,8 +86,8 @@ class Passes {
   // A line's converted text, so that with its line feed the next pass reads it as one line.
   static constexpr int kLongestLineText = kLineLimit - 1;
   // What converting a line may write: each segment is converted whole after the line's text so
-  // far, which stays within kLongestLineText bytes, before the part past it is cut; a picture or
-  // link writes a terminator after its kSegmentLimit bytes.
+  // far, which stays within kLongestLineText bytes, before the part past it is cut; one byte is
+  // kept to spare.
   static constexpr int kInlineLineRoom = kLongestLineText + kSegmentLimit + 1;
   int InlineLine(int k, const char* line, int n, char* out);
   // Whether converting the line of n bytes at line gives the line itself, with or without an
