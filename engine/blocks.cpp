@@ -1,14 +1,16 @@
 // Block assembly: reads TextBuf line by line and wraps every line in the block markup that its
 // class letter and its neighbours' letters call for; line 0 becomes the document head and a tail
 // closes the page, which replaces the text. Each kept line yields one output line. Some 'B' letters
-// become '0' on the way. The page stops after line 10,240, or before the first line that would take
-// it past kPassLimit bytes; the tail is left off when it does not fit either.
+// become '0' on the way. The page stops after the title and kPageLines more lines, or before the
+// first line that would take it past kPassLimit bytes; the tail is left off when it does not fit
+// either.
 #include <cstring>
 #include <string_view>
 
 #include "append.h"
-#include "convert.h"
 #include "lines.h"
+#include "passes.h"
+#include "shapes.h"
 
 namespace zephtal {
 
@@ -16,8 +18,6 @@ using namespace std::string_view_literals;
 
 namespace {
 
-// The title and 10,240 further lines: line numbers 0 to 10,240.
-constexpr int kLastPageLine = 10240;
 // A line this long gets no markup at all, so that no marked-up line outgrows one line's output.
 constexpr int kLongLine = 10211;
 // The letter of no line: what LineClasses holds after the last line.
@@ -32,7 +32,7 @@ constexpr int kTitleRoom = kLineLimit - static_cast<int>(kHeadOpen.size() + kHea
 int CharBoundaryAtMost(const char* text, int limit) {
   int at = 0;
   while (at < limit) {
-    const int step = Engine::IsLeadByte(text + at) ? 2 : 1;
+    const int step = IsLeadByte(text + at) ? 2 : 1;
     if (at + step > limit) break;
     at += step;
   }
@@ -41,22 +41,15 @@ int CharBoundaryAtMost(const char* text, int limit) {
 
 }  // namespace
 
-void Engine::AssembleBlocks() {
+void Passes::AssembleBlocks() {
   knownLines_ = 0;  // TextBuf may have changed since the inline pass wrote it
-  outLen_ = AssembleText(TextBuf, textLen_, OutBuf);
-  std::memcpy(TextBuf, OutBuf, static_cast<size_t>(outLen_) + 1);
-  textLen_ = outLen_;
-}
-
-void Engine::AssembleLine(int k) {
-  segLen_ = WriteLine(MarkupOf(k, LineBuf, lineLen_), LineBuf, SegBuf);
-  SegBuf[segLen_] = '\0';
+  TakeResult(AssembleText(TextBuf, textLen_, OutBuf));
 }
 
 // Assembles the text of length bytes into out and returns the length of the page. Each line is
 // read where it stands and written straight after the page so far, which has room for far more
 // than one line: a line that passes the limit is simply not counted.
-int Engine::AssembleText(const char* text, int length, char* out) {
+int Passes::AssembleText(const char* text, int length, char* out) {
   const int known = knownLines_;
   knownLines_ = 0;
   int outLen = 0;
@@ -69,7 +62,7 @@ int Engine::AssembleText(const char* text, int length, char* out) {
     const int textLength = k < known || line[n - 1] == '\n' ? n - 1 : n;
     const LineMarkup markup = MarkupOf(k, line, textLength);
     const int written = WriteLine(markup, line, out + outLen);
-    if (k > kLastPageLine || written > kPassLimit - outLen) {
+    if (k > kPageLines || written > kPassLimit - outLen) {
       textWasCut_ = true;
       break;
     }
@@ -89,7 +82,7 @@ int Engine::AssembleText(const char* text, int length, char* out) {
 
 // The markup of line k, whose length bytes (without its line feed) begin at line. Inline, as the
 // line writer below: they run once per line, and a call costs about as much as their work.
-inline Engine::LineMarkup Engine::MarkupOf(int k, const char* line, int length) {
+inline Passes::LineMarkup Passes::MarkupOf(int k, const char* line, int length) {
   if (length >= kLongLine) return {""sv, 0, length, "\n"sv};
   if (k == 0) return TitleMarkup(line, length);
 
@@ -113,19 +106,20 @@ inline Engine::LineMarkup Engine::MarkupOf(int k, const char* line, int length) 
       return {""sv, 0, length, after == kNoClass ? "\n"sv : "<BR>\n"sv};
     case LineClass::AlignRight:
     case LineClass::AlignCenter:
-      return AlignedMarkup(k, length);
+      return AlignedMarkup(k, line, length);
+    // The leading space, the bullet and the number go only where they stand: a line that a limit
+    // cut keeps its letter, and what begins it then is text or an element, never to be cut into.
     case LineClass::Indented:
-      return {before == LineClass::Indented ? "<DD>"sv : "<DL><DD>"sv, 1, length,
-              after == LineClass::Indented ? "\n"sv : "</DL>\n"sv};
+      return {before == LineClass::Indented ? "<DD>"sv : "<DL><DD>"sv, length >= 1 && line[0] == ' ' ? 1 : 0,
+              length, after == LineClass::Indented ? "\n"sv : "</DL>\n"sv};
     case LineClass::Bullet:
-      // The bullet is "・" (two bytes) or the half-width "･" (one).
-      return {before == LineClass::Bullet ? "<LI>"sv : "<UL><LI>"sv, length >= 2 && IsLeadByte(line) ? 2 : 1,
-              length, after == LineClass::Bullet ? "\n"sv : "</UL>\n"sv};
+      return {before == LineClass::Bullet ? "<LI>"sv : "<UL><LI>"sv, BulletLength(line, length), length,
+              after == LineClass::Bullet ? "\n"sv : "</UL>\n"sv};
     case LineClass::NumberFirst:
-      return {"<OL><LI>"sv, NumberItemStart(line, length), length,
+      return {"<OL><LI>"sv, ItemNumberLength(line, length), length,
               after == LineClass::NumberNext ? "\n"sv : "</OL>\n"sv};
     case LineClass::NumberNext:
-      return {"<LI>"sv, NumberItemStart(line, length), length,
+      return {"<LI>"sv, ItemNumberLength(line, length), length,
               after == LineClass::NumberNext ? "\n"sv : "</OL>\n"sv};
     default:
       // Only a line read after the last letter gets here; it leaves nothing on the page.
@@ -134,7 +128,7 @@ inline Engine::LineMarkup Engine::MarkupOf(int k, const char* line, int length) 
   }
 }
 
-Engine::LineMarkup Engine::TitleMarkup(const char* line, int length) {
+Passes::LineMarkup Passes::TitleMarkup(const char* line, int length) {
   if (length > kTitleRoom) {
     // Shortened so that the head stays one line of at most kLineLimit bytes.
     length = CharBoundaryAtMost(line, kTitleRoom);
@@ -143,7 +137,7 @@ Engine::LineMarkup Engine::TitleMarkup(const char* line, int length) {
   return {kHeadOpen, 0, length, kHeadClose};
 }
 
-Engine::LineMarkup Engine::AlignedMarkup(int k, int length) {
+Passes::LineMarkup Passes::AlignedMarkup(int k, const char* line, int length) {
   const LineClass run = ClassOrNone(k);
   const bool right = run == LineClass::AlignRight;
   std::string_view opening;
@@ -157,33 +151,28 @@ Engine::LineMarkup Engine::AlignedMarkup(int k, int length) {
   const std::string_view closing = after == run                ? "<BR>\n"sv
                                    : after == LineClass::Blank ? CloseParagraph(k, "</P>\n"sv)
                                                                : "</DIV>\n"sv;
-  // The "<R" or "<C" marker goes; a line too short to hold one keeps what it has.
-  const int end = length >= 2 ? length - 2 : length;
+  // The "<R" or "<C" marker goes where it stands; a line whose marker a limit cut off keeps its
+  // text whole.
+  const int end = EndsInMarker(line, length, static_cast<char>(run)) ? length - 2 : length;
   return {opening, 0, end, closing};
 }
 
-bool Engine::RunEndsBeforeBlank(int first) const {
+bool Passes::RunEndsBeforeBlank(int first) const {
   const LineClass run = ClassOrNone(first);
   int last = first;
   while (ClassOrNone(last + 1) == run) ++last;
   return ClassOrNone(last + 1) == LineClass::Blank;
 }
 
-std::string_view Engine::CloseParagraph(int k, std::string_view closing) {
+std::string_view Passes::CloseParagraph(int k, std::string_view closing) {
   // The closing already ends the paragraph, so the blank line after it gives a bare line feed.
   SetClass(k + 1, LineClass::LineFeedOnly);
   return closing;
 }
 
-int Engine::NumberItemStart(const char* line, int length) {
-  // "." is below 0x40, so the search never stops inside a double-byte character.
-  const void* dot = std::memchr(line, '.', static_cast<size_t>(length));
-  return dot ? static_cast<int>(static_cast<const char*>(dot) - line) + 1 : 0;
-}
-
 // Writes the line's markup around its bytes from markup.from to markup.to to out and returns the
 // bytes written: never more than a line's output, see kLongLine and kTitleRoom.
-inline int Engine::WriteLine(const LineMarkup& markup, const char* line, char* out) {
+inline int Passes::WriteLine(const LineMarkup& markup, const char* line, char* out) {
   // A line out of step with its letter may lack the prefix its letter would cut.
   const int from = markup.from > markup.to ? markup.to : markup.from;
   int written = 0;

@@ -3,33 +3,34 @@
 // The letters carry every decision about the page's block structure; later passes read them.
 #include <cstring>
 
-#include "convert.h"
 #include "lines.h"
+#include "passes.h"
+#include "shapes.h"
 
 namespace zephtal {
 
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
 // The number of an item that begins with one or two digits and the line's first "."; 0 for
-// any other line (an item "0." can continue no list either). The line holds at least 2 bytes.
+// any other line (an item "0." can continue no list either).
 int ItemNumber(const char* line, int n) {
-  if (!IsDigit(line[0])) return 0;
-  if (line[1] == '.') return line[0] - '0';
-  if (n >= 3 && IsDigit(line[1]) && line[2] == '.') return (line[0] - '0') * 10 + (line[1] - '0');
-  return 0;
+  switch (ItemNumberLength(line, n)) {
+    case 2:
+      return line[0] - '0';
+    case 3:
+      return (line[0] - '0') * 10 + (line[1] - '0');
+    default:
+      return 0;
+  }
 }
 
 }  // namespace
 
-void Engine::ClassifyLines() { ClassifyText(TextBuf, textLen_); }
-
-void Engine::ClassifyLine(int k) { SetClass(k, ClassOfLine(k, LineBuf, lineLen_)); }
+void Passes::ClassifyLines() { ClassifyText(TextBuf, textLen_); }
 
 // The lines are classified where they stand in the text: copying each into LineBuf first would
 // only cost time.
-void Engine::ClassifyText(const char* text, int length) {
+void Passes::ClassifyText(const char* text, int length) {
   int k = 0;
   for (int offset = 0; offset < length; ++k) {
     const int n = LineLength(text + offset, length - offset);
@@ -37,7 +38,7 @@ void Engine::ClassifyText(const char* text, int length) {
       lineLengths_[k] = static_cast<uint16_t>(n);
       lineMarkers_[k] = true;  // not asked for: the text is not escaped yet
     }
-    SetClass(k, ClassOfLine(k, text + offset, n));
+    SetClass(k, ClassifyLine(k, text + offset, n));
     offset += n;
   }
   const int lines = k;
@@ -76,7 +77,7 @@ void Engine::ClassifyText(const char* text, int length) {
 
 // The class of line k, whose n bytes (its line feed included, when it has one) begin at line.
 // Only those n bytes are looked at: the text goes on after them.
-inline LineClass Engine::ClassOfLine(int k, const char* line, int n) const {
+inline LineClass Passes::ClassifyLine(int k, const char* line, int n) const {
   if (n == 1) return LineClass::Blank;
 
   if (n == 2 && line[0] == '<' && line[1] == '\n') {
@@ -99,9 +100,7 @@ inline LineClass Engine::ClassOfLine(int k, const char* line, int n) const {
     if (line[1] != ' ') return LineClass::Indented;
   }
 
-  if ((static_cast<unsigned char>(line[0]) == 0x81 && static_cast<unsigned char>(line[1]) == 0x45) ||
-      static_cast<unsigned char>(line[0]) == 0xA5)
-    return LineClass::Bullet;
+  if (BulletLength(line, n) > 0) return LineClass::Bullet;
 
   if (const int v = ItemNumber(line, n); v != 0) {
     if (v == 1) return LineClass::NumberFirst;

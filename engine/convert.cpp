@@ -1,6 +1,6 @@
 // The conversion pipeline: clears the buffers, runs the passes in their fixed order, and holds
-// the pieces every pass shares: the Shift-JIS lead-byte test, the line reader, and the first and
-// last steps (CR removal and the CR LF ends of the result).
+// the pieces every pass shares: the line reader, and the first and last steps (CR removal and the
+// CR LF ends of the result). The Engine that callers see hands each conversion to its Passes.
 #include "convert.h"
 
 #include <cstring>
@@ -8,17 +8,35 @@
 #include "append.h"
 #include "find.h"
 #include "lines.h"
+#include "passes.h"
 
 namespace zephtal {
 
-Engine::Engine() {
+Engine::Engine() : passes_(std::make_unique<Passes>()) {}
+
+Engine::~Engine() = default;
+
+void Engine::ConvertText(const char* text) {
+  passes_->KeepLineBreaks = KeepLineBreaks;
+  passes_->TabWidth = TabWidth;
+  passes_->ConvertText(text);
+  TabWidth = passes_->TabWidth;  // lowered for good when it was past the largest
+}
+
+const char* Engine::Result() const { return passes_->Result(); }
+
+int Engine::ResultLength() const { return passes_->ResultLength(); }
+
+bool Engine::TextWasCut() const { return passes_->TextWasCut(); }
+
+Passes::Passes() {
   // Passes that run out of step with the letters read entries past the last line: keep them 0.
   std::memset(LineClasses, 0, sizeof LineClasses);
   TextBuf[0] = '\0';
   ClearBuffers();
 }
 
-void Engine::ConvertText(const char* text) {
+void Passes::ConvertText(const char* text) {
   ClearBuffers();
   int length = static_cast<int>(strnlen(text, kMaxInputBytes + 1));
   if (length > kMaxInputBytes) {
@@ -31,22 +49,26 @@ void Engine::ConvertText(const char* text) {
   const int stripped = StripCR(OutBuf, text, length);
   ClassifyText(OutBuf, stripped);
   const int inlined = InlineText(OutBuf, stripped, TextBuf);
-  outLen_ = AssembleText(TextBuf, inlined, OutBuf);
-  textLen_ = ExpandText(OutBuf, outLen_, TextBuf, true);
+  const int assembled = AssembleText(TextBuf, inlined, OutBuf);
+  textLen_ = ExpandText(OutBuf, assembled, TextBuf, true);
 }
 
-void Engine::ClearBuffers() {
+void Passes::ClearBuffers() {
   // Each buffer is written from its start with its length tracked, so emptying it is enough
   // to keep one conversion from seeing anything of the one before.
-  OutBuf[0] = LineBuf[0] = WorkBuf[0] = SegBuf[0] = '\0';
-  outLen_ = lineLen_ = workLen_ = segLen_ = 0;
+  OutBuf[0] = LineBuf[0] = '\0';
   std::memset(LineClasses, 0, static_cast<size_t>(lineCount_) + 1);
   lineCount_ = 0;
   knownLines_ = 0;
   textWasCut_ = false;
 }
 
-void Engine::LoadText(const char* text) {
+void Passes::TakeResult(int length) {
+  std::memcpy(TextBuf, OutBuf, static_cast<size_t>(length) + 1);
+  textLen_ = length;
+}
+
+void Passes::LoadText(const char* text) {
   ClearBuffers();
   int length = static_cast<int>(strnlen(text, kResultCapacity));
   std::memcpy(TextBuf, text, static_cast<size_t>(length));
@@ -54,15 +76,14 @@ void Engine::LoadText(const char* text) {
   textLen_ = length;
 }
 
-int Engine::ReadLine(int offset) {
+int Passes::ReadLine(int offset) {
   const int n = offset < textLen_ ? LineLength(TextBuf + offset, textLen_ - offset) : 0;
   std::memcpy(LineBuf, TextBuf + offset, static_cast<size_t>(n));
   LineBuf[n] = '\0';
-  lineLen_ = n;
   return n;
 }
 
-int Engine::StripCR(char* destination, const char* source, int length) {
+int StripCR(char* destination, const char* source, int length) {
   // A CR is never the second byte of a double-byte character, so every CR byte goes. The text is
   // copied two words at a time, and a CR in them ends the part that is kept: the next two words
   // start after the CR. Nothing is written past the bytes of the text read so far.
@@ -91,7 +112,7 @@ int Engine::StripCR(char* destination, const char* source, int length) {
   return written;
 }
 
-int Engine::ToCRLF(char* destination, const char* source, int length) {
+int ToCRLF(char* destination, const char* source, int length) {
   // An LF is never the second byte of a double-byte character either.
   int written = 0;
   const char* end = source + length;

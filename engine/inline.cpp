@@ -1,11 +1,13 @@
 // Inline conversion: reads TextBuf line by line with the class letters, cuts each line into text
 // and tag segments, escapes "<", ">" and runs of spaces, and hands tag candidates to the picture
-// and link converters. One output line per line; the result replaces TextBuf. Lines past 10,241
-// are dropped, and when the output would pass 204,800 bytes the line that does not fit and all
-// after it are dropped; every cut raises the limit flag.
+// and link converters. Every line the classifier read, a piece of an over-long text line too,
+// gives one output line that ends in a line feed and that the block pass reads back as one line:
+// its text stops at the last whole element or character within kLineLimit - 1 bytes, so that no
+// later pass reads a line with another line's letter. The result replaces TextBuf. Lines after the
+// page's lines and one more are dropped, and when the output would pass kPassLimit bytes the line
+// that does not fit and all after it are dropped; every cut raises the limit flag.
 // The pass reads each line and segment where it stands in the text and writes each converted
-// segment straight after the output so far; FindTag, EscapeSegment and the tag converters give the
-// same results on WorkBuf and SegBuf.
+// segment straight after the output so far.
 #include <cstdint>
 #include <cstring>
 
@@ -13,9 +15,9 @@
 #include <emmintrin.h>
 #endif
 
-#include "convert.h"
 #include "find.h"
 #include "lines.h"
+#include "passes.h"
 
 namespace zephtal {
 
@@ -26,8 +28,8 @@ constexpr int kTextSegment = 0;
 constexpr int kImageCandidate = 1;  // "<", a name, ">"
 constexpr int kLinkCandidate = 2;   // "<", a text, "<", a target, ">"
 
-// The title, the 10,240 lines a page can hold, and one more, which the block pass drops.
-constexpr int kLastLine = kLineLimit + 1;
+// The last line passed on: the title, the page's lines, and one more, which the block pass drops.
+constexpr int kLastLine = kPageLines + 1;
 
 // The bytes that escaping changes: "<" and ">" always, a space unless spaces are kept. Every
 // other byte is copied as typed. The three are below 0x40 and so never the second byte of a
@@ -55,8 +57,10 @@ bool IsChanged(char c, unsigned char changed) { return kEscapes.of[static_cast<u
 // every byte of Japanese text (both bytes of a double-byte character, and half-width kana) is
 // 0x40 or more, so most words are passed at the first test; the others are searched for the
 // bytes themselves, unless they hold only one byte below 0x40. A word is copied whole before it is looked at,
-// so out may get a few bytes past the stop, never past limit.
-const char* CopyUnchanged(const char* p, const char* limit, char* out, unsigned char changed) {
+// so out may get a few bytes past the stop, never past limit. Always inlined into the escaper: it
+// runs once for every run of text, most of them short, and a call would cost more than the scan.
+[[gnu::always_inline]] inline const char* CopyUnchanged(const char* p, const char* limit, char* out,
+                                                        unsigned char changed) {
 #if defined(__SSE2__)
   // Sixteen bytes at a time are compared with each byte that escaping changes (with spaces kept,
   // "<" stands in for the space). The word scan below takes the rest.
@@ -94,15 +98,13 @@ const char* CopyUnchanged(const char* p, const char* limit, char* out, unsigned 
 
 }  // namespace
 
-void Engine::ConvertInline() {
+void Passes::ConvertInline() {
   knownLines_ = 0;  // TextBuf may have changed since the classifier read it
-  outLen_ = InlineText(TextBuf, textLen_, OutBuf);
-  std::memcpy(TextBuf, OutBuf, static_cast<size_t>(outLen_) + 1);
-  textLen_ = outLen_;
+  TakeResult(InlineText(TextBuf, textLen_, OutBuf));
 }
 
 // Converts the text of length bytes into out and returns the length of the result.
-int Engine::InlineText(const char* text, int length, char* out) {
+int Passes::InlineText(const char* text, int length, char* out) {
   const int known = knownLines_;
   knownLines_ = 0;
   int outLen = 0;
@@ -114,9 +116,9 @@ int Engine::InlineText(const char* text, int length, char* out) {
       textWasCut_ = true;
       break;
     }
-    // The escaper's markers are the only "<" it writes that an "R" or "C" follows.
-    HandOnLine(k, outLen - lineStart, outLen > lineStart && out[outLen - 1] == '\n',
-               markersWritten_ != markersBefore);
+    // Every line ends in its line feed. The escaper's markers are the only "<" it writes that an
+    // "R" or "C" follows.
+    HandOnLine(k, outLen - lineStart, true, markersWritten_ != markersBefore);
     offset += n;
     if (k == kLastLine) {
       if (offset < length) textWasCut_ = true;
@@ -127,56 +129,100 @@ int Engine::InlineText(const char* text, int length, char* out) {
   return outLen;
 }
 
-// Appends line k, n bytes at line, converted to out. When it does not fit, out keeps only the
-// lines before it, so that the letters still match the lines, and the result is false.
-inline bool Engine::ConvertInlineLine(int k, const char* line, int n, char* out, int& outLen) {
+// Appends line k, n bytes at line, converted to out and ended by a line feed. When it does not fit,
+// out keeps only the lines before it, so that the letters still match the lines, and the result is
+// false.
+inline bool Passes::ConvertInlineLine(int k, const char* line, int n, char* out, int& outLen) {
   const int lineStart = outLen;
   const bool escapeOnly = ClassOf(k) == LineClass::Title || ClassOf(k) == LineClass::PreBody;
+  const int textEnd = lineStart + kLongestLineText;  // the furthest a line's text may reach in out
   for (int p = 0; p < n;) {
-    // Written in place past the end of the output, which has room for far more than a segment.
+    // Written in place past the end of the output, which has room for far more than a line.
     int length = n - p;
     const int written = ConvertNextSegment(line + p, length, escapeOnly, out + outLen);
-    p += length;
-    if (written > kPassLimit - outLen) {
-      outLen = lineStart;
-      return false;
+    if (written > textEnd - outLen) {
+      outLen += KeepWhatFits(line + p, length, escapeOnly, out + outLen, written, textEnd - outLen);
+      break;
     }
+    p += length;
     outLen += written;
   }
+  if (outLen == lineStart || out[outLen - 1] != '\n') EndLine(out, lineStart, outLen);
+  if (outLen > kPassLimit) {
+    outLen = lineStart;
+    return false;
+  }
   return true;
+}
+
+// The converted segment at out, written bytes from the length bytes at rest, passes the room left
+// for its line's text: returns how much of it stays. The line's own line feed, which ends its
+// last segment, does not count. An element stays whole or goes, and so does a marker, the only
+// other segment whose converted form begins with "<"; text keeps the characters whose escaped
+// forms fit.
+int Passes::KeepWhatFits(const char* rest, int length, bool escapeOnly, char* out, int written, int room) {
+  if (out[written - 1] == '\n' && written - 1 <= room) return written;
+  textWasCut_ = true;
+  if (out[0] == '<') return 0;
+  const int textLength = rest[length - 1] == '\n' ? length - 1 : length;
+  return EscapeWithin(rest, textLength, escapeOnly ? 1 : 0, out, room);
+}
+
+// Ends a converted line that has no line feed: a piece of an over-long text line, which the line
+// reader cut without one, or a line whose text a limit cut before it. A raw "<" that ends it is
+// the escaper's alignment marker whose letter a limit cut off; alone it could open a tag with
+// whatever follows, so it goes too.
+void Passes::EndLine(char* out, int lineStart, int& outLen) {
+  if (outLen > lineStart && out[outLen - 1] == '<') --outLen;
+  out[outLen++] = '\n';
+}
+
+// Escapes the longest start of the segment of n bytes at in whose escaped form fits in room bytes
+// and ends between two characters, as EscapeSegment would write it, and returns its length.
+int Passes::EscapeWithin(const char* in, int n, int keepSpaces, char* out, int room) {
+  int i = 0;
+  int written = 0;
+  // Each character that starts at least kLongestEscape bytes before the end of the room fits
+  // whole; the last few are escaped one at a time.
+  if (room > kLongestEscape) {
+    const int stop = room - kLongestEscape < kEscapeStop ? room - kLongestEscape : kEscapeStop;
+    written = EscapeUpTo<false>(in, n, keepSpaces, out, i, 0, stop);
+  }
+  while (i < n && written <= kEscapeStop) {
+    int next = i;
+    const int more = EscapeUpTo<false>(in, n, keepSpaces, out, next, written, written);
+    if (more > room) break;
+    i = next;
+    written = more;
+  }
+  return written;
 }
 
 // Converts the segment that FindTag would cut off the n bytes at rest into out, sets n to its
 // length and returns the bytes written. FindTag only cuts at the first "<" or ">" of the rest or
 // after it, so the bytes before that are escaped at once, and a rest without either, the usual
 // case, is escaped in a single scan.
-inline int Engine::ConvertNextSegment(const char* rest, int& n, bool escapeOnly, char* out) {
+inline int Passes::ConvertNextSegment(const char* rest, int& n, bool escapeOnly, char* out) {
   const int keepSpaces = escapeOnly ? 1 : 0;
   int done = 0;
-  int written = rest[0] == '<' ? 0 : EscapeUpTo(rest, n, keepSpaces, out, done, 0, true);
+  int written = rest[0] == '<' ? 0 : EscapeUpTo<true>(rest, n, keepSpaces, out, done, 0, kEscapeStop);
   if (done < n) {
     int kind = kTextSegment;
-    n = CutSegment(rest, n, kind);
+    n = FindTag(rest, n, kind);
     // A candidate begins with the "<" where escaping paused, so nothing of it is written yet.
-    if (kind == kImageCandidate && !escapeOnly) return ImageTag(rest, n, out);
-    if (kind == kLinkCandidate && !escapeOnly) return LinkTag(rest, n, out);
-    if (written <= kEscapeStop) written = EscapeUpTo(rest, n, keepSpaces, out, done, written, false);
+    if (kind == kImageCandidate && !escapeOnly) return MakeImageTag(rest, n, out);
+    if (kind == kLinkCandidate && !escapeOnly) return MakeLinkTag(rest, n, out);
+    if (written <= kEscapeStop) written = EscapeUpTo<false>(rest, n, keepSpaces, out, done, written, kEscapeStop);
   }
-  if (done < n) textWasCut_ = true;
+  // The line's own line feed is written after a stop all the same.
+  if (done < n && !(done == n - 1 && rest[done] == '\n')) textWasCut_ = true;
   return written;
-}
-
-int Engine::FindTag() {
-  int kind = kTextSegment;
-  workLen_ = CutSegment(WorkBuf, workLen_, kind);
-  WorkBuf[workLen_] = '\0';
-  return kind;
 }
 
 // The length of the segment that begins the n bytes at rest, and its kind. The choice depends on
 // the bytes up to the first ">" only. "<" and ">" are below 0x40 and so never the second byte of
 // a character: plain byte searches find exactly the single-byte ones.
-int Engine::CutSegment(const char* rest, int n, int& kind) {
+int Passes::FindTag(const char* rest, int n, int& kind) {
   kind = kTextSegment;
   const char* const gt = FindByte(rest, n, '>');
   if (!gt) return n;
@@ -200,30 +246,26 @@ int Engine::CutSegment(const char* rest, int n, int& kind) {
   return static_cast<int>(gt + 1 - rest);
 }
 
-void Engine::EscapeSegment(int keepSpaces) {
-  segLen_ = Escape(WorkBuf, workLen_, keepSpaces, SegBuf);
-  SegBuf[segLen_] = '\0';
-}
-
 // Escapes the segment of n bytes at in into out and returns the bytes written. Escaping stops once
 // more than kEscapeStop bytes are written. Whatever follows the segment counts as its end.
-int Engine::Escape(const char* in, int n, int keepSpaces, char* out) {
+int Passes::EscapeSegment(const char* in, int n, int keepSpaces, char* out) {
   int done = 0;
-  const int written = EscapeUpTo(in, n, keepSpaces, out, done, 0, false);
+  const int written = EscapeUpTo<false>(in, n, keepSpaces, out, done, 0, kEscapeStop);
   if (done < n) textWasCut_ = true;
   return written;
 }
 
 // Escapes the segment of n bytes at in from byte i on, where written bytes of its escaped form are
 // already in out, and returns the bytes written in all; i is left after the last byte escaped.
-// With untilAngle it pauses at the first "<" or ">", which it leaves to the caller.
-int Engine::EscapeUpTo(const char* in, int n, int keepSpaces, char* out, int& i, int written,
-                       bool untilAngle) {
+// With untilAngle it pauses at the first "<" or ">", which it leaves to the caller. Like the
+// escaper's stop at kEscapeStop, stop ends it before the first character that starts past it.
+template <bool untilAngle>
+int Passes::EscapeUpTo(const char* in, int n, int keepSpaces, char* out, int& i, int written, int stop) {
   const unsigned char changed = keepSpaces ? kAngle : kAngle | kSpace;
-  while (i < n && written <= kEscapeStop) {
+  while (i < n && written <= stop) {
     // A run of unchanged bytes holds whole characters, since no byte that escaping changes is a
     // second byte. It is copied as it is unless it goes on past the stop.
-    const int room = kEscapeStop + 1 - written;
+    const int room = stop + 1 - written;
     const int limit = n - i > room ? i + room : n;
     // Changed bytes often come in a row, as runs of spaces do: then there is no run to copy.
     const int run = IsChanged(in[i], changed)
@@ -243,7 +285,7 @@ int Engine::EscapeUpTo(const char* in, int n, int keepSpaces, char* out, int& i,
     }
     written += run - i;
     i = run;
-    if (i == n || written > kEscapeStop) break;
+    if (i == n || written > stop) break;
     if (untilAngle && (in[i] == '<' || in[i] == '>')) break;
     const char c = in[i++];
     if (c == '<') {

@@ -4,8 +4,8 @@
 
 #include <cstring>
 
-#include "convert.h"
 #include "find.h"
+#include "passes.h"
 
 namespace zephtal {
 
@@ -23,7 +23,7 @@ inline bool EndsACharacter(char c) {
 inline int PieceLength(const char* text) {
   int length = kLineLimit;
   while (length > 0 && !EndsACharacter(text[length - 1])) --length;
-  while (length < kLineLimit) length += Engine::IsLeadByte(text + length) ? 2 : 1;
+  while (length < kLineLimit) length += IsLeadByte(text + length) ? 2 : 1;
   return length;
 }
 
@@ -39,14 +39,14 @@ inline int LineLength(const char* text, int rest) {
 
 // Line k of a text that a pass reads, rest bytes from line to the terminator: known of its lines
 // are known from the pass that wrote the text.
-inline int Engine::NextLineLength(int k, int known, const char* line, int rest) const {
+inline int Passes::NextLineLength(int k, int known, const char* line, int rest) const {
   return k < known ? lineLengths_[k] : LineLength(line, rest);
 }
 
 // Hands on the length n of line k that a pass has written, while every line it wrote so far is a
 // line as the line reader cuts it: it ends in its only line feed and fits the limit. The passes
 // put a line feed only at the end of a line.
-inline void Engine::HandOnLine(int k, int n, bool endsInLineFeed, bool mayHoldMarker) {
+inline void Passes::HandOnLine(int k, int n, bool endsInLineFeed, bool mayHoldMarker) {
   if (k == knownLines_ && k < kHandedLines && n > 0 && n <= kLineLimit && endsInLineFeed) {
     lineLengths_[k] = static_cast<uint16_t>(n);
     lineMarkers_[k] = mayHoldMarker;

@@ -7,8 +7,8 @@
 #include <cstring>
 
 #include "append.h"
-#include "convert.h"
 #include "lines.h"
+#include "passes.h"
 
 namespace zephtal {
 
@@ -169,17 +169,15 @@ bool PutLineText(Output& out, const char* line, int length, Specials& specials, 
 
 }  // namespace
 
-void Engine::ExpandTabs() {
+void Passes::ExpandTabs() {
   knownLines_ = 0;  // TextBuf may have changed since the block pass wrote it
-  outLen_ = ExpandText(TextBuf, textLen_, OutBuf, false);
-  std::memcpy(TextBuf, OutBuf, static_cast<size_t>(outLen_) + 1);
-  textLen_ = outLen_;
+  TakeResult(ExpandText(TextBuf, textLen_, OutBuf, false));
 }
 
 // Expands the page of length bytes at text into out and returns the length of the result. With
 // crlf the lines end in CR LF, as the CR LF step would leave them: each line feed the pass writes
 // is its own, since a line's text holds none.
-int Engine::ExpandText(const char* text, int length, char* out, bool crlf) {
+int Passes::ExpandText(const char* text, int length, char* out, bool crlf) {
   TabText tab(TabWidth);
   Output page(out, crlf);
   Specials specials(text, text + length);

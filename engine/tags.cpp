@@ -8,8 +8,8 @@
 #include <string_view>
 
 #include "append.h"
-#include "convert.h"
 #include "find.h"
+#include "passes.h"
 
 namespace zephtal {
 
@@ -48,7 +48,7 @@ bool HoldsDoubleByte(const char* text, int len) {
     if (word & 0x8080808080808080u) break;
   }
   for (; i < len; ++i)
-    if (static_cast<unsigned char>(text[i]) > 0x80 && Engine::IsLeadByte(text + i)) return true;
+    if (static_cast<unsigned char>(text[i]) > 0x80 && IsLeadByte(text + i)) return true;
   return false;
 }
 
@@ -72,30 +72,20 @@ bool AppendAttributeText(char* buf, int& len, int capacity, const char* src, int
 
 }  // namespace
 
-void Engine::MakeImageTag() {
-  segLen_ = ImageTag(WorkBuf, workLen_, SegBuf);
-  SegBuf[segLen_] = '\0';
-}
-
-void Engine::MakeLinkTag() {
-  segLen_ = LinkTag(WorkBuf, workLen_, SegBuf);
-  SegBuf[segLen_] = '\0';
-}
-
 // Converts the image candidate of len bytes at candidate into out and returns the bytes written.
-int Engine::ImageTag(const char* candidate, int len, char* out) {
+int Passes::MakeImageTag(const char* candidate, int len, char* out) {
   if (len > kLongestImageCandidate) {
     textWasCut_ = true;
     return 0;
   }
   const int written = PictureTag(candidate + 1, len - 2, out);
-  return written >= 0 ? written : Escape(candidate, len, 0, out);
+  return written >= 0 ? written : EscapeSegment(candidate, len, 0, out);
 }
 
 // Writes the picture element for the name of an image candidate (the candidate without its "<"
 // and ">") to out and returns its length; -1 when the name is no picture's name or the element
 // would not fit in a segment.
-int Engine::PictureTag(const char* name, int nameLen, char* out) {
+int Passes::PictureTag(const char* name, int nameLen, char* out) {
   if (!HasPictureSuffix(name, nameLen) || HoldsDoubleByte(name, nameLen)) return -1;
   int written = 0;
   const bool fits = AppendLiteral(out, written, kSegmentLimit, "<IMG SRC=\"") &&
@@ -106,7 +96,7 @@ int Engine::PictureTag(const char* name, int nameLen, char* out) {
 }
 
 // Converts the link candidate of len bytes at candidate into out and returns the bytes written.
-int Engine::LinkTag(const char* candidate, int len, char* out) {
+int Passes::MakeLinkTag(const char* candidate, int len, char* out) {
   if (len > kLongestLinkCandidate) {
     textWasCut_ = true;
     return 0;
@@ -114,9 +104,9 @@ int Engine::LinkTag(const char* candidate, int len, char* out) {
   // The candidate holds exactly one more "<", and "<" is never the second byte of a character.
   const char* second = FindByte(candidate + 1, len - 1, '<');
   const int s = static_cast<int>(second - candidate);
-  if (s == 1 || len - s < 3) return Escape(candidate, len, 0, out);
+  if (s == 1 || len - s < 3) return EscapeSegment(candidate, len, 0, out);
   int written = LinkOpening(candidate + s + 1, len - s - 2, out);
-  if (written < 0) return Escape(candidate, len, 0, out);
+  if (written < 0) return EscapeSegment(candidate, len, 0, out);
 
   // The link text is what "<" text ">" gives as a candidate of its own, without the brackets
   // that escaping would put around text: a picture name gives a picture, other text is escaped.
@@ -131,17 +121,17 @@ int Engine::LinkTag(const char* candidate, int len, char* out) {
     converted = text;
     convertedLen = textLen;
   } else if (convertedLen < 0) {
-    convertedLen = Escape(text, textLen, 0, linkWork_);
+    convertedLen = EscapeSegment(text, textLen, 0, linkWork_);
   }
   if (!Append(out, written, kSegmentLimit, converted, convertedLen) ||
       !AppendLiteral(out, written, kSegmentLimit, "</A>"))
-    return Escape(candidate, len, 0, out);
+    return EscapeSegment(candidate, len, 0, out);
   return written;
 }
 
 // Writes "<A HREF=...>" for the target to out and returns its length; -1 when the target is no
 // link or the tag would not fit in a segment.
-int Engine::LinkOpening(const char* target, int targetLen, char* out) {
+int Passes::LinkOpening(const char* target, int targetLen, char* out) {
   if (HoldsDoubleByte(target, targetLen)) return -1;
   // Any "@" makes a mail link; telephone bytes alone a telephone link; anything else a web link,
   // which needs a ".".

@@ -1,8 +1,10 @@
-// fuzz_convert: any text of 1 to 102,400 bytes through ConvertText, with line breaks kept (at the
-// largest tab width, for the largest page) and joined (at the editor's width). Besides what the
-// sanitizers catch, each page must be NUL-terminated within the result buffer, hold no raw "<R" or
-// "<C" (a browser would read a tag there), and, with line breaks kept and nothing cut by a limit,
-// end with the page's tail.
+// fuzz_convert: any text through ConvertText, with line breaks kept and joined, at a tab width
+// taken from the input. Texts longer than the editor's 102,400 bytes are handed over too: the
+// engine cuts them itself. Besides what the sanitizers catch, each page must be NUL-terminated
+// within the result buffer, keep the page rule (tests/engine/page_rule.h: parsed as a browser
+// parses it, it holds only the engine's own elements and attributes, and the document's text
+// shows only as text, in an IMG's SRC and in an A's HREF), and, with line breaks kept and nothing
+// cut by a limit, end with the page's tail.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -10,18 +12,15 @@
 #include <string>
 
 #include "convert.h"
+#include "page_rule.h"
 
 namespace {
 
 using zephtal::Engine;
 
-[[noreturn]] void Fail(const char* what) {
-  std::fprintf(stderr, "fuzz_convert: %s\n", what);
+[[noreturn]] void Fail(const std::string& what) {
+  std::fprintf(stderr, "fuzz_convert: %s\n", what.c_str());
   std::abort();
-}
-
-bool Holds(const char* page, int length, const char* bytes) {
-  return memmem(page, static_cast<size_t>(length), bytes, std::strlen(bytes)) != nullptr;
 }
 
 void CheckPage(const Engine& engine) {
@@ -30,7 +29,8 @@ void CheckPage(const Engine& engine) {
   if (length < 0 || length > zephtal::kResultCapacity) Fail("result length outside the result buffer");
   if (page[length] != '\0') Fail("result not NUL-terminated at its length");
   if (std::memchr(page, '\0', static_cast<size_t>(length))) Fail("NUL inside the result");
-  if (Holds(page, length, "<R") || Holds(page, length, "<C")) Fail("raw \"<R\" or \"<C\" in the page");
+  const std::string broken = page_rule::Broken(page, static_cast<size_t>(length));
+  if (!broken.empty()) Fail("the page breaks its rule: " + broken);
   static const char kTail[] = "</BODY></HTML>\r\n";
   const int tail = static_cast<int>(sizeof kTail) - 1;
   const bool ends = length >= tail && std::memcmp(page + length - tail, kTail, tail) == 0;
@@ -40,15 +40,16 @@ void CheckPage(const Engine& engine) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (size < 1 || size > static_cast<size_t>(zephtal::kMaxInputBytes)) return 0;
+  if (size < 1) return 0;
   static Engine* engine = new Engine;  // megabytes of buffers: made once
   static std::string text;             // the input with a terminator; a NUL in it ends the text early
   text.assign(reinterpret_cast<const char*>(data), size);
 
-  const struct { int keepLineBreaks, tabWidth; } modes[] = {{1, 16}, {0, 4}};
-  for (const auto& mode : modes) {
-    engine->KeepLineBreaks = mode.keepLineBreaks;
-    engine->TabWidth = mode.tabWidth;
+  // 0 to 20 columns: no tab text at all, every width up to the largest, 16, and past it.
+  const int tabWidth = static_cast<int>(size % 21);
+  for (const int keepLineBreaks : {1, 0}) {
+    engine->KeepLineBreaks = keepLineBreaks;
+    engine->TabWidth = tabWidth;
     engine->ConvertText(text.c_str());
     CheckPage(*engine);
   }

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "convert.h"
+#include "passes.h"
 #include "sjis.h"
 
-using zephtal::Engine;
+using zephtal::Passes;
 
 namespace {
 
@@ -28,7 +28,7 @@ std::string Head(const std::string& title) { return "<HTML><HEAD><TITLE>" + titl
 const std::string kTail = "</BODY></HTML>";
 
 // The page of a whole conversion of the given lines, the way the editor hands them over.
-std::string Convert(Engine& e, const Lines& lines) {
+std::string Convert(Passes& e, const Lines& lines) {
   e.ConvertText(Join(lines, "\r\n").c_str());
   return std::string(e.Result(), static_cast<size_t>(e.ResultLength()));
 }
@@ -104,7 +104,7 @@ TEST(AssembleBlocks, WrapsEachLineInTheMarkupOfItsLetter) {
        {"・りんご", "見本<C", "表示", ""},
        {"<UL><LI>りんご</UL>", "<DIV ALIGN=\"CENTER\">見本</DIV>", "表示<P>", ""}},
   };
-  auto e = std::make_unique<Engine>();
+  auto e = std::make_unique<Passes>();
   for (const auto& c : cases) {
     Lines input = {"T"};
     for (const auto& line : SjisLines(c.body)) input.push_back(line);
@@ -114,7 +114,7 @@ TEST(AssembleBlocks, WrapsEachLineInTheMarkupOfItsLetter) {
 }
 
 TEST(AssembleBlocks, TitleGoesIntoTheHead) {
-  auto e = std::make_unique<Engine>();
+  auto e = std::make_unique<Passes>();
   EXPECT_EQ(Convert(*e, {"Memo"}), Head("Memo") + "\r\n" + kTail + "\r\n");
   EXPECT_EQ(Convert(*e, SjisLines({"見本ページ", "a"})), Page(Sjis("見本ページ"), {"a"}));
   // Line 0 is the title whatever it holds.
@@ -122,7 +122,7 @@ TEST(AssembleBlocks, TitleGoesIntoTheHead) {
 }
 
 TEST(AssembleBlocks, BlankAfterAParagraphBecomesALineFeed) {
-  auto e = std::make_unique<Engine>();
+  auto e = std::make_unique<Passes>();
   Convert(*e, {"T", "a", "", "", "x<R", "", "", "-", ""});
   // The later passes see the changed letters.
   EXPECT_STREQ(e->LineClasses, "TN0BR0BMB");
@@ -137,7 +137,7 @@ struct LimitCase {
 };
 
 void ExpectLimitCases(const std::vector<LimitCase>& cases) {
-  auto e = std::make_unique<Engine>();
+  auto e = std::make_unique<Passes>();
   for (const auto& c : cases) {
     const std::string page = Convert(*e, c.lines);
     const std::string expected = Join(c.expected, "\r\n") + (c.tail ? kTail + "\r\n" : "");
@@ -243,7 +243,7 @@ TEST(AssembleBlocks, StopsAt204800BytesAndAddsTheTailOnlyWhenItFits) {
 }
 
 // Runs the pass alone on a text (LF line ends) whose letters are given instead of classified.
-std::string AssembleWithLetters(Engine& e, const std::string& text, const std::string& letters) {
+std::string AssembleWithLetters(Passes& e, const std::string& text, const std::string& letters) {
   e.LoadText(text.c_str());
   std::memset(e.LineClasses, 0, sizeof e.LineClasses);
   std::memcpy(e.LineClasses, letters.data(), letters.size());
@@ -252,7 +252,7 @@ std::string AssembleWithLetters(Engine& e, const std::string& text, const std::s
 }
 
 std::string Assemble(const std::string& text) {
-  auto e = std::make_unique<Engine>();
+  auto e = std::make_unique<Passes>();
   e->LoadText(text.c_str());
   e->ClassifyLines();
   e->AssembleBlocks();
@@ -290,11 +290,18 @@ TEST(AssembleBlocks, LinesOutOfStepWithTheirLettersStayWithinThemselves) {
       {"empty centred line", "T\n\n", "TC", "<DIV ALIGN=\"CENTER\"></DIV>\n", false},
       {"empty indented line", "T\n\n", "TK", "<DL><DD></DL>\n", false},
       {"empty bulleted line", "T\n\n", "TD", "<UL><LI></UL>\n", false},
-      {"bulleted line of a lone lead byte", "T\n\x82\n", "TD", "<UL><LI></UL>\n", false},
+      // Only a marker, leading space, bullet or number that stands there is cut.
+      {"right-aligned line ending in no marker", "T\nab\n", "TR", "<DIV ALIGN=\"RIGHT\">ab</DIV>\n", false},
+      {"centred line ending in the other marker", "T\nab<R\n", "TC", "<DIV ALIGN=\"CENTER\">ab<R</DIV>\n", false},
+      {"indented line without its space", "T\n\">x\n", "TK", "<DL><DD>\">x</DL>\n", false},
+      {"bulleted line of a lone lead byte", "T\n\x82\n", "TD", "<UL><LI>\x82</UL>\n", false},
+      {"bulleted line of another double-byte character", "T\n\x82\xA0x\n", "TD", "<UL><LI>\x82\xA0x</UL>\n", false},
       {"numbered lines without a dot", "T\nab\ncd\n", "T12", "<OL><LI>ab\n<LI>cd</OL>\n", false},
+      {"numbered lines with a dot further on", "T\nx=\"a.gif\">\n1.5\n", "T12",
+       "<OL><LI>x=\"a.gif\">\n<LI>5</OL>\n", false},
       {"lines read after the last letter vanish", "T\na\nb\nc\n", "TN", "a\n", true},
   };
-  auto e = std::make_unique<Engine>();
+  auto e = std::make_unique<Passes>();
   for (const auto& c : cases) {
     EXPECT_EQ(AssembleWithLetters(*e, c.text, c.letters), head + c.page + tail) << c.name;
     EXPECT_EQ(e->TextWasCut(), c.cut) << c.name;

@@ -5,10 +5,10 @@
 #include <memory>
 #include <string>
 
-#include "convert.h"
+#include "passes.h"
 #include "sjis.h"
 
-using zephtal::Engine;
+using zephtal::Passes;
 
 namespace {
 
@@ -16,7 +16,7 @@ namespace {
 std::string Classify(const std::vector<std::string>& lines) {
   std::string text;
   for (const auto& line : lines) text += Sjis(line) + "\n";
-  auto e = std::make_unique<Engine>();
+  auto e = std::make_unique<Passes>();
   e->LoadText(text.c_str());
   e->ClassifyLines();
   return e->LineClasses;
@@ -62,7 +62,7 @@ TEST(ClassifyLines, GivesEachLineItsLetter) {
 }
 
 TEST(ClassifyLines, EmptyTextLeavesNoLetters) {
-  auto e = std::make_unique<Engine>();
+  auto e = std::make_unique<Passes>();
   e->LoadText("");
   e->ClassifyLines();
   EXPECT_STREQ(e->LineClasses, "");
@@ -71,7 +71,7 @@ TEST(ClassifyLines, EmptyTextLeavesNoLetters) {
 TEST(ClassifyLines, PiecesOfALongLineAreLinesOfTheirOwn) {
   // 10,240 bytes and an LF: the piece, then the LF alone as a blank line.
   const std::string text = "t\n" + std::string(10240, 'x') + "\n" + " a\n";
-  auto e = std::make_unique<Engine>();
+  auto e = std::make_unique<Passes>();
   e->LoadText(text.c_str());
   e->ClassifyLines();
   EXPECT_STREQ(e->LineClasses, "TNBK");

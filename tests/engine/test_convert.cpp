@@ -1,5 +1,5 @@
-// The conversion spine: the lead-byte test, the line reader, CR removal, CR LF ends, and the
-// guarantee that one conversion sees nothing of the one before.
+// The conversion spine: the lead-byte test, the line reader, CR removal, CR LF ends, the guarantee
+// that one conversion sees nothing of the one before, and the Engine that callers see.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -7,13 +7,15 @@
 #include <vector>
 
 #include "convert.h"
+#include "passes.h"
 #include "sjis.h"
 
 using zephtal::Engine;
+using zephtal::Passes;
 
 namespace {
 
-std::unique_ptr<Engine> NewEngine() { return std::make_unique<Engine>(); }
+std::unique_ptr<Passes> NewPasses() { return std::make_unique<Passes>(); }
 
 struct LeadCase {
   const char* name;
@@ -39,7 +41,7 @@ TEST(IsLeadByte, DecidesPairsByBothBytes) {
       {"lead then terminator", std::string("\x82\0", 2), 0},
       {"ASCII", "ab", 0},
   };
-  for (const auto& c : cases) EXPECT_EQ(Engine::IsLeadByte(c.bytes.c_str()), c.expected) << c.name;
+  for (const auto& c : cases) EXPECT_EQ(zephtal::IsLeadByte(c.bytes.c_str()), c.expected) << c.name;
 }
 
 TEST(StripCR, RemovesEveryCRAndEndsWithLF) {
@@ -52,7 +54,7 @@ TEST(StripCR, RemovesEveryCRAndEndsWithLF) {
   };
   for (const auto& c : cases) {
     char out[64];
-    const int n = Engine::StripCR(out, c.in.c_str(), static_cast<int>(c.in.size()));
+    const int n = zephtal::StripCR(out, c.in.c_str(), static_cast<int>(c.in.size()));
     EXPECT_EQ(std::string(out, static_cast<size_t>(n)), c.out);
     EXPECT_EQ(out[n], '\0');
   }
@@ -66,13 +68,13 @@ TEST(ToCRLF, PutsCRBeforeEveryLF) {
   };
   for (const auto& c : cases) {
     char out[64];
-    const int n = Engine::ToCRLF(out, c.in.c_str(), static_cast<int>(c.in.size()));
+    const int n = zephtal::ToCRLF(out, c.in.c_str(), static_cast<int>(c.in.size()));
     EXPECT_EQ(std::string(out, static_cast<size_t>(n)), c.out);
   }
 }
 
 TEST(ReadLine, StopsAtLineFeedAtTheLimitAndAtTheEnd) {
-  auto e = NewEngine();
+  auto e = NewPasses();
   const auto line = [](int length) { return std::string(static_cast<size_t>(length), 'x'); };
   const struct {
     const char* name;
@@ -102,7 +104,7 @@ TEST(ReadLine, StopsAtLineFeedAtTheLimitAndAtTheEnd) {
 }
 
 TEST(ReadLine, KeepsTheLineFeedInLineBuf) {
-  auto e = NewEngine();
+  auto e = NewPasses();
   e->LoadText("ab\n");
   EXPECT_EQ(e->ReadLine(0), 3);
   EXPECT_STREQ(e->LineBuf, "ab\n");
@@ -111,7 +113,7 @@ TEST(ReadLine, KeepsTheLineFeedInLineBuf) {
 }
 
 TEST(ConvertText, TooLongInputIsCutAndFlagged) {
-  auto e = NewEngine();
+  auto e = std::make_unique<Engine>();
   const std::string text(zephtal::kMaxInputBytes + 10, 'a');
   e->ConvertText(text.c_str());
   EXPECT_TRUE(e->TextWasCut());
@@ -119,9 +121,24 @@ TEST(ConvertText, TooLongInputIsCutAndFlagged) {
   EXPECT_FALSE(e->TextWasCut());
 }
 
+TEST(ConvertText, TheSettingsReachThePassesAndAWidthPastTheLargestIsLowered) {
+  auto e = std::make_unique<Engine>();
+  e->KeepLineBreaks = 0;
+  e->TabWidth = 20;
+  e->ConvertText("t\r\nx");
+  EXPECT_EQ(std::string(e->Result(), static_cast<size_t>(e->ResultLength())),
+            "<HTML><HEAD><TITLE>t</TITLE></HEAD><BODY>x</BODY></HTML>");
+  EXPECT_EQ(e->TabWidth, 20);  // no tab expanded yet
+  e->ConvertText("t\r\n\t");
+  EXPECT_EQ(std::string(e->Result(), static_cast<size_t>(e->ResultLength())),
+            "<HTML><HEAD><TITLE>t</TITLE></HEAD><BODY> &nbsp; &nbsp; &nbsp; &nbsp; &nbsp; &nbsp; &nbsp; &nbsp;"
+            "</BODY></HTML>");
+  EXPECT_EQ(e->TabWidth, 16);
+}
+
 TEST(ConvertText, ASecondConversionShowsNothingOfTheFirst) {
-  auto fresh = NewEngine();
-  auto reused = NewEngine();
+  auto fresh = NewPasses();
+  auto reused = NewPasses();
   const std::string first =
       Sjis("題\r\n<\r\n 1\r\n・a\r\n1. x\r\n2. y\r\nz<R\r\n\r\n") + std::string(300, 'q');
   const std::string second = "t\r\nb";

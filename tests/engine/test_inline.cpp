@@ -6,11 +6,11 @@
 #include <memory>
 #include <string>
 
-#include "convert.h"
+#include "passes.h"
 #include "sjis.h"
 #include "text_helpers.h"
 
-using zephtal::Engine;
+using zephtal::Passes;
 
 namespace {
 
@@ -38,7 +38,7 @@ class InlinePass : public ::testing::Test {
     return out.substr(title.size(), out.size() - title.size() - 1);
   }
 
-  std::unique_ptr<Engine> e = std::make_unique<Engine>();
+  std::unique_ptr<Passes> e = std::make_unique<Passes>();
 };
 
 struct LineCase {
@@ -146,43 +146,82 @@ TEST_F(InlinePass, KeepsOneOutputLinePerLine) {
                  "<IMG SRC=\"q.jpg\"> &nbsp;end<R\n"));
 }
 
-TEST_F(InlinePass, JoinsThePiecesOfAnOverlongLine) {
-  // The line reader cuts at 10,240 bytes; the pieces come out as one text line again, and a
-  // candidate across the cut is not recognised.
+TEST_F(InlinePass, EndsEachPieceOfAnOverlongLineAsALineOfItsOwn) {
+  // The line reader cuts at 10,240 bytes, and each piece has its own letter: the pieces come out as
+  // lines of their own, so that the block pass reads them with their letters. A candidate across
+  // the cut is not recognised. Each piece here loses text to a limit.
   const std::string x(10000, 'x');
   const std::string picture = "<IMG SRC=\"a.gif\">";
   const struct {
     const char* name;
     std::string line, out;
   } cases[] = {
-      {"pictures before the cut", x + "<a.gif>" + std::string(226, 'y') + "<b.gif>",
-       x + picture + std::string(226, 'y') + "<IMG SRC=\"b.gif\">"},
+      {"plain text: the escaper stops each piece at its limit", std::string(12000, 'x'),
+       std::string(10235, 'x') + "\n" + std::string(1760, 'x')},
+      {"a piece of 10,240 bytes and its line feed alone", std::string(10240, 'y'), std::string(10235, 'y') + "\n"},
+      {"a picture that would pass the line goes whole", x + "<a.gif>" + std::string(226, 'y') + "<b.gif>",
+       x + picture + std::string(222, 'y') + "\n"},
       {"candidate across the cut", x + "<a.gif>" + std::string(230, 'y') + "<b.gif>",
-       x + picture + std::string(230, 'y') + "&lt;b.gif&gt;"},
+       x + picture + std::string(222, 'y') + "\ngif&gt;"},
   };
   for (const auto& c : cases) {
     EXPECT_TRUE(SameText(Convert("t\n" + c.line + "\nz\n"), "t\n" + c.out + "\nz\n")) << c.name;
-    EXPECT_FALSE(e->TextWasCut()) << c.name;
+    EXPECT_TRUE(e->TextWasCut()) << c.name;
   }
 }
 
-TEST_F(InlinePass, EscapingStopsPastItsLimitAndTheLineRunsOn) {
+TEST_F(InlinePass, EndsALineThatWouldPassOneLineAtItsLastWholeElementOrCharacter) {
+  // Converted, a line keeps at most 10,239 bytes before its line feed, so that the next pass reads
+  // it as one line.
+  const std::string picture = "<IMG SRC=\"a.gif\">";  // 17 bytes, from 7
+  const std::string kanji = Sjis("漢");
+  const struct {
+    const char* name;
+    std::string line;
+    std::string kept;
+    bool cut;
+  } cases[] = {
+      {"pictures up to 10,239 bytes", std::string(5, 'x') + Repeat("<a.gif>", 602),
+       std::string(5, 'x') + Repeat(picture, 602), false},
+      {"the picture that would reach 10,240 bytes goes", std::string(6, 'x') + Repeat("<a.gif>", 602),
+       std::string(6, 'x') + Repeat(picture, 601), true},
+      {"and every picture after it", Repeat("<a.gif>", 700), Repeat(picture, 602), true},
+      {"escaped text ends before the first escape that passes the line",
+       Repeat("<a.gif>", 601) + std::string(18, 'x') + ">>", Repeat(picture, 601) + std::string(18, 'x') + "&gt;",
+       true},
+      {"a double-byte character stays whole", Repeat("<a.gif>", 602) + "xxxx" + kanji,
+       Repeat(picture, 602) + "xxxx", true},
+      {"a marker goes with its letter", Repeat("<a.gif>", 602) + "xxxx<R", Repeat(picture, 602) + "xxxx", true},
+      {"a link stays whole or goes", std::string(10230, 'x') + "<t<u.htm>", std::string(10230, 'x'), true},
+  };
+  for (const auto& c : cases) {
+    EXPECT_TRUE(SameText(Convert("t\n" + c.line + "\nz\n"), "t\n" + c.kept + "\nz\n")) << c.name;
+    EXPECT_EQ(e->TextWasCut(), c.cut) << c.name;
+  }
+}
+
+TEST_F(InlinePass, EscapingStopsPastItsLimitAndTheLineKeepsItsEnd) {
   const struct {
     const char* name;
     std::string line;
     std::string kept;
   } cases[] = {
       {"3,000 \">\" give 2,559 \"&gt;\"", std::string(3000, '>'), Repeat("&gt;", 2559)},
-      {"an \"&nbsp;\" at the limit fills the segment", std::string(10233, 'x') + "   ",
-       std::string(10233, 'x') + " &nbsp;"},
+      {"an \"&nbsp;\" at the limit would pass the line", std::string(10233, 'x') + "   ",
+       std::string(10233, 'x') + " "},
       {"plain bytes stop at 10,235", std::string(10238, 'x'), std::string(10235, 'x')},
       {"\"&lt;\" started at 10,234 is whole", std::string(10234, 'x') + "<<",
        std::string(10234, 'x') + "&lt;"},
+      {"a marker whose letter the stop cuts off goes too", std::string(10234, 'x') + "<R",
+       std::string(10234, 'x')},
   };
   for (const auto& c : cases) {
-    EXPECT_TRUE(SameText(Convert("t\n" + c.line + "\nz\n"), "t\n" + c.kept + "z\n")) << c.name;
+    EXPECT_TRUE(SameText(Convert("t\n" + c.line + "\nz\n"), "t\n" + c.kept + "\nz\n")) << c.name;
     EXPECT_TRUE(e->TextWasCut()) << c.name;
   }
+  // The stop is for text: a line feed after 10,235 bytes is the line's own and stays.
+  EXPECT_TRUE(SameText(Convert("t\n" + std::string(10235, 'x') + "\nz\n"), "t\n" + std::string(10235, 'x') + "\nz\n"));
+  EXPECT_FALSE(e->TextWasCut());
 }
 
 TEST_F(InlinePass, EscapingStopsOnACharacterBoundary) {
@@ -192,14 +231,14 @@ TEST_F(InlinePass, EscapingStopsOnACharacterBoundary) {
   for (int at = 10228; at <= 10237; ++at) {
     const std::string line = std::string(static_cast<size_t>(at), 'x') + kanji + std::string(10237 - at, 'y');
     const size_t keep = at <= 10234 ? std::max(at + 2, 10235) : 10235;
-    EXPECT_TRUE(SameText(Convert("t\n" + line + "\nz\n"), "t\n" + line.substr(0, keep) + "z\n"))
+    EXPECT_TRUE(SameText(Convert("t\n" + line + "\nz\n"), "t\n" + line.substr(0, keep) + "\nz\n"))
         << "at " << at;
   }
   // The same for the end of a run of plain bytes followed by a byte that escaping changes.
   for (int length = 10232; length <= 10238; ++length) {
     const std::string plain(static_cast<size_t>(length), 'x');
     const std::string kept = length <= 10234 ? plain + "&gt;" : plain.substr(0, 10235);
-    EXPECT_TRUE(SameText(Convert("t\n" + plain + ">\nz\n"), "t\n" + kept + "z\n")) << "length " << length;
+    EXPECT_TRUE(SameText(Convert("t\n" + plain + ">\nz\n"), "t\n" + kept + "\nz\n")) << "length " << length;
   }
 }
 
@@ -222,23 +261,25 @@ TEST_F(InlinePass, CandidatesAboveTheirSizeLimitVanish) {
       {"link of 10,201 bytes", link(10201), ""},
   };
   for (const auto& c : cases) {
-    EXPECT_TRUE(SameText(ConvertLine('N', "x " + c.candidate + "  y"), "x " + c.converted + " &nbsp;y"))
-        << c.name;
+    EXPECT_TRUE(SameText(ConvertLine('N', "x " + c.candidate + " y"), "x " + c.converted + " y")) << c.name;
     EXPECT_EQ(e->TextWasCut(), c.converted.empty()) << c.name;
   }
 }
 
 TEST_F(InlinePass, WhatCannotFitASegmentStaysText) {
-  // The link text "a" and 200 spaces escapes to 701 bytes; with a target of 9,524 bytes the
-  // link is exactly 10,240 bytes long, one byte more and it is written as text.
+  // The link text "a" and 200 spaces escapes to 701 bytes. With a target of 9,523 bytes the link
+  // is 10,239 bytes long and fills the line; one byte more and the link would pass the line, so
+  // it goes; one more still and it would not fit a segment: it is written as text, cut to the line.
   const std::string text = "a" + std::string(200, ' ');
   const std::string escapedText = "a" + Repeat(" &nbsp;", 100);
   const auto target = [](int length) { return std::string(static_cast<size_t>(length - 4), 'w') + ".htm"; };
-  EXPECT_TRUE(SameText(ConvertLine('N', "<" + text + "<" + target(9524) + ">"),
-                       "<A HREF=\"" + target(9524) + "\">" + escapedText + "</A>"));
-  EXPECT_TRUE(SameText(ConvertLine('N', "<" + text + "<" + target(9525) + ">"),
-                       "&lt;" + escapedText + "&lt;" + target(9525) + "&gt;"));
+  EXPECT_TRUE(SameText(ConvertLine('N', "<" + text + "<" + target(9523) + ">"),
+                       "<A HREF=\"" + target(9523) + "\">" + escapedText + "</A>"));
   EXPECT_FALSE(e->TextWasCut());
+  EXPECT_EQ(ConvertLine('N', "<" + text + "<" + target(9524) + ">"), "");
+  EXPECT_TRUE(e->TextWasCut());
+  const std::string asText = "&lt;" + escapedText + "&lt;" + target(9525) + "&gt;";
+  EXPECT_TRUE(SameText(ConvertLine('N', "<" + text + "<" + target(9525) + ">"), asText.substr(0, 10239)));
 
   // Quotes grow six-fold in an attribute value: such a target or name stays text.
   const std::string quotes(1800, '"');

@@ -11,18 +11,18 @@
 #include <string>
 #include <vector>
 
-#include "convert.h"
+#include "passes.h"
 #include "sjis.h"
 #include "text_helpers.h"
 
-using zephtal::Engine;
+using zephtal::Passes;
 
 namespace {
 
-std::string Result(const Engine& e) { return std::string(e.TextBuf, static_cast<size_t>(e.ResultLength())); }
+std::string Result(const Passes& e) { return std::string(e.TextBuf, static_cast<size_t>(e.ResultLength())); }
 
 // Runs the pass on a page given with LF line ends and one letter per line.
-std::string Expand(Engine& e, const std::string& page, const std::string& letters, int keepLineBreaks = 1,
+std::string Expand(Passes& e, const std::string& page, const std::string& letters, int keepLineBreaks = 1,
                    int tabWidth = 4) {
   e.LoadText(page.c_str());
   std::memcpy(e.LineClasses, letters.c_str(), letters.size() + 1);
@@ -34,7 +34,7 @@ std::string Expand(Engine& e, const std::string& page, const std::string& letter
 
 std::string Expand(const std::string& page, const std::string& letters, int keepLineBreaks = 1,
                    int tabWidth = 4) {
-  auto e = std::make_unique<Engine>();
+  auto e = std::make_unique<Passes>();
   return Expand(*e, page, letters, keepLineBreaks, tabWidth);
 }
 
@@ -57,7 +57,7 @@ TEST(ExpandTabs, TabTextForEachWidth) {
       {0, "", 0},        // no columns: the tab goes
   };
   for (const auto& c : cases) {
-    auto e = std::make_unique<Engine>();
+    auto e = std::make_unique<Passes>();
     EXPECT_EQ(Expand(*e, "a\tb\n", "N", 1, c.width), "a" + c.text + "b\n") << "width " << c.width;
     EXPECT_EQ(e->TabWidth, c.widthAfter) << "width " << c.width;
   }
@@ -161,7 +161,7 @@ TEST(ExpandTabs, JoinedLinesNeverFormAMarker) {
 // a line of its own and gets its own line feed. A double-byte character slides across the limit
 // behind fillers that do and do not tell where characters begin.
 TEST(ExpandTabs, PiecesOfLongLinesAreCutWhereTheLineReaderCutsThem) {
-  auto e = std::make_unique<Engine>();
+  auto e = std::make_unique<Passes>();
   const std::string kanji = Sjis("表");
   const std::string fillers[] = {"x", " ", kanji, "\xB1" /* half-width katakana */, "\x82"};
   for (const auto& filler : fillers) {
@@ -214,9 +214,9 @@ TEST(ExpandTabs, WorkedPageAsBlockAssemblyLeavesIt) {
     const char* fixture;
   } modes[] = {{1, "worked.htm"}, {0, "worked-joined.htm"}};
   for (const auto& m : modes) {
-    auto e = std::make_unique<Engine>();
+    auto e = std::make_unique<Passes>();
     Expand(*e, page, letters, m.keepLineBreaks);
-    const int n = Engine::ToCRLF(e->OutBuf, e->TextBuf, e->ResultLength());
+    const int n = zephtal::ToCRLF(e->OutBuf, e->TextBuf, e->ResultLength());
     EXPECT_EQ(std::string(e->OutBuf, static_cast<size_t>(n)), Fixture(m.fixture)) << m.fixture;
   }
   EXPECT_EQ(Fixture("worked.htm").size(), 349u);
@@ -225,7 +225,7 @@ TEST(ExpandTabs, WorkedPageAsBlockAssemblyLeavesIt) {
 TEST(ExpandTabs, AResultFarLargerThanThePassLimitIsWhole) {
   const std::string line = std::string(10000, '\t') + "\n";
   const std::string expected = Repeat(Repeat(kTab16, 10000) + "\n", 10);
-  auto e = std::make_unique<Engine>();
+  auto e = std::make_unique<Passes>();
   EXPECT_EQ(Expand(*e, Repeat(line, 10), "TNNNNNNNNN", 1, 16), expected);
   EXPECT_FALSE(e->TextWasCut());
 }
@@ -233,7 +233,7 @@ TEST(ExpandTabs, AResultFarLargerThanThePassLimitIsWhole) {
 TEST(ConvertText, TabsAtTheLargestWidthReachThePageWhole) {
   // 100,000 tabs in a text of 102,003 bytes: over 5.6 MB of page.
   const std::string text = "t\r\n" + Repeat(std::string(100, '\t') + "\r\n", 1000);
-  auto e = std::make_unique<Engine>();
+  auto e = std::make_unique<Passes>();
   e->TabWidth = 16;
   e->ConvertText(text.c_str());
   const std::string page = Result(*e);
@@ -250,7 +250,7 @@ TEST(ConvertText, TabsAtTheLargestWidthReachThePageWhole) {
 TEST(ExpandTabs, ATextBeyondAnyConversionIsCutAtALineEnd) {
   const std::string line = std::string(1000, '\t') + "\n";
   const std::string expandedLine = Repeat(kTab16, 1000) + "\n";
-  auto e = std::make_unique<Engine>();
+  auto e = std::make_unique<Passes>();
   const std::string result = Expand(*e, Repeat(line, 120), std::string(120, 'N'), 1, 16);
   EXPECT_TRUE(e->TextWasCut());
   const int lines = static_cast<int>(result.size() / expandedLine.size());
@@ -259,7 +259,7 @@ TEST(ExpandTabs, ATextBeyondAnyConversionIsCutAtALineEnd) {
   EXPECT_GT(static_cast<int>(result.size() + 2 * expandedLine.size()), zephtal::kResultCapacity);
   // The CR LF step that follows stays within the buffer.
   std::memcpy(e->OutBuf, e->TextBuf, result.size() + 1);
-  EXPECT_LE(Engine::ToCRLF(e->TextBuf, e->OutBuf, static_cast<int>(result.size())), zephtal::kResultCapacity);
+  EXPECT_LE(zephtal::ToCRLF(e->TextBuf, e->OutBuf, static_cast<int>(result.size())), zephtal::kResultCapacity);
 }
 
 }  // namespace
