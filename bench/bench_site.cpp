@@ -22,6 +22,7 @@
 #include "convert_cli.h"
 #include "documents.h"
 #include "engine_input.h"
+#include "median_reporter.h"
 #include "safe_write.h"
 #include "sjis.h"
 
@@ -133,26 +134,19 @@ void FilesAlone(benchmark::State& state, const std::string& encoding) {
   state.SetItemsProcessed(state.iterations() * kDocuments);
 }
 
-// Prints the usual table, then the time per document and the ratios.
-class SummaryReporter : public benchmark::ConsoleReporter {
+// Prints the usual table, then the time per document and the ratios. Wall time: the workers are
+// threads, and the files' time is mostly waiting for the disk.
+class SummaryReporter : public bench::MedianReporter {
  public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    // With repetitions, the median stands for the runs.
-    for (const auto& run : runs) {
-      const bool wanted = run.run_type == Run::RT_Iteration || run.aggregate_name == "median";
-      if (wanted && !run.error_occurred)
-        perDocument_[run.run_name.function_name] = run.GetAdjustedRealTime() / kDocuments;
-    }
-  }
+  SummaryReporter() : MedianReporter(Clock::Wall) {}
 
   void Finalize() override {
     ConsoleReporter::Finalize();
     for (const char* encoding : {"sjis", "utf-8"}) {
-      const double one = Time("site/" + std::string(encoding) + "/whole/workers:1");
-      const double two = Time("site/" + std::string(encoding) + "/whole/workers:2");
-      const double conversion = Time("site/" + std::string(encoding) + "/conversion-alone");
-      const double files = Time("site/" + std::string(encoding) + "/files-alone");
+      const double one = PerDocument("site/" + std::string(encoding) + "/whole/workers:1");
+      const double two = PerDocument("site/" + std::string(encoding) + "/whole/workers:2");
+      const double conversion = PerDocument("site/" + std::string(encoding) + "/conversion-alone");
+      const double files = PerDocument("site/" + std::string(encoding) + "/files-alone");
       if (one <= 0) continue;
       std::printf("\n%s documents, wall time per document (ms):\n", encoding);
       std::printf("  whole, 1 worker    %7.3f\n", one);
@@ -166,11 +160,8 @@ class SummaryReporter : public benchmark::ConsoleReporter {
   }
 
  private:
-  double Time(const std::string& name) const {
-    const auto it = perDocument_.find(name);
-    return it == perDocument_.end() ? 0 : it->second;
-  }
-  std::map<std::string, double> perDocument_;  // milliseconds
+  // Milliseconds per document; 0 for a benchmark that did not run.
+  double PerDocument(const std::string& name) const { return Time(name) / kDocuments; }
 };
 
 }  // namespace
