@@ -8,8 +8,8 @@
 #include "recovery.h"
 #include "zephtalUnit1.h"
 
-using zephtal::Recovery;
 using zephtal::LeftDocument;
+using zephtal::Recovery;
 
 namespace ui = zephtal::ui;
 

@@ -3,7 +3,6 @@
 #include "status_panels.h"
 
 #include <QLabel>
-#include <QLocale>
 #include <QStatusBar>
 #include <QTextBlock>
 #include <QTimer>
@@ -11,13 +10,13 @@
 
 #include "convert.h"
 #include "html_page.h"
+#include "number_text.h"
 #include "text_control.h"
 
 using zephtal::ConversionInput;
+using zephtal::NumberText;
 
 namespace {
-
-QString Number(qsizetype n) { return QLocale(QLocale::Japanese).toString(static_cast<qlonglong>(n)); }
 
 // Columns count characters: a character outside the BMP is one column, not two UTF-16 units.
 int ColumnOf(const QTextCursor& cursor) {
@@ -36,14 +35,16 @@ QLabel* AddPanel(QStatusBar* bar, const char* name) {
 
 }  // namespace
 
-QString CaretPanelText(int line, int column) { return QStringLiteral("%1 行 %2 桁").arg(line).arg(column); }
+QString CaretPanelText(int line, int column) {
+  return QStringLiteral("%1 行 %2 桁").arg(NumberText(line), NumberText(column));
+}
 
-QString LinesPanelText(int lines) { return QStringLiteral("全 %1 行").arg(Number(lines)); }
+QString LinesPanelText(int lines) { return QStringLiteral("全 %1 行").arg(NumberText(lines)); }
 
 bool IsOverConversionLimit(qsizetype bytes) { return bytes > zephtal::kMaxInputBytes; }
 
 QString SizePanelText(qsizetype bytes) {
-  QString text = QStringLiteral("%1 / %2 バイト").arg(Number(bytes), Number(zephtal::kMaxInputBytes));
+  QString text = QStringLiteral("%1 / %2 バイト").arg(NumberText(bytes), NumberText(zephtal::kMaxInputBytes));
   if (IsOverConversionLimit(bytes)) text += QStringLiteral("（上限超過）");
   return text;
 }
@@ -53,7 +54,7 @@ StatusPanels::StatusPanels(zephtal::ui::TextControl* text, QStatusBar* bar) : QO
   LinesPanel = AddPanel(bar, "LinesPanel");
   SizePanel = AddPanel(bar, "SizePanel");
   SizePanel->setToolTip(
-      QStringLiteral("HTML変換できるのは %1 バイトまでです").arg(Number(zephtal::kMaxInputBytes)));
+      QStringLiteral("HTML変換できるのは %1 バイトまでです").arg(NumberText(zephtal::kMaxInputBytes)));
 
   RecountTimer = new QTimer(this);
   RecountTimer->setObjectName(QStringLiteral("RecountTimer"));

@@ -14,7 +14,7 @@ namespace zephtal::ui {
 class TextControl;
 }
 
-// "12 行 5 桁": the caret's line and column, both counted from 1.
+// "1,024 行 5 桁": the caret's line and column, both counted from 1.
 QString CaretPanelText(int line, int column);
 // "全 12 行".
 QString LinesPanelText(int lines);

@@ -19,6 +19,7 @@
 #include "convert.h"
 #include "fonts.h"
 #include "html_page.h"
+#include "number_text.h"
 #include "pictures.h"
 #include "recovery.h"
 #include "save_question.h"
@@ -26,11 +27,12 @@
 #include "zephtalUnit2.h"
 #include "zephtalUnit3.h"
 
-using zephtal::Recovery;
-using zephtal::RecoveredDocument;
-using zephtal::kRecoveryDelayMs;
 using zephtal::ConversionInput;
 using zephtal::InputRefusal;
+using zephtal::kRecoveryDelayMs;
+using zephtal::NumberText;
+using zephtal::RecoveredDocument;
+using zephtal::Recovery;
 
 namespace ui = zephtal::ui;
 
@@ -62,8 +64,8 @@ TForm1::TForm1(zephtal::Engine& engine, QWidget* parent) : QMainWindow(parent), 
   CreateHelpMenu();
   CreatePopupMenu();
   CreateToolBar();
-  CreateShortcuts();
   CreateStatusBar();
+  FollowTextState();
 }
 
 void TForm1::AttachForms(TForm2* about, TForm3* result) {
@@ -109,9 +111,12 @@ void TForm1::CreateComponents() {
   }
 }
 
-QAction* TForm1::AddItem(QMenu* menu, const char* name, const QString& caption, void (TForm1::*handler)()) {
+// Each command is one action, with its key: the menu item, and the toolbar button where there is one.
+QAction* TForm1::AddItem(QMenu* menu, const char* name, const QString& caption, void (TForm1::*handler)(),
+                         const QKeySequence& key) {
   QAction* item = menu->addAction(caption);
   item->setObjectName(QString::fromLatin1(name));
+  item->setShortcut(key);
   if (handler) connect(item, &QAction::triggered, this, handler);
   return item;
 }
@@ -131,48 +136,66 @@ QAction* TForm1::AddCheckItem(QMenu* menu, const char* name, const QString& capt
   return item;
 }
 
+// A word still being composed goes into the text before a menu shows the state that depends on it.
 QMenu* TForm1::AddMenu(const char* name, const QString& caption) {
   QMenu* menu = MainMenu1->addMenu(caption);
   menu->setObjectName(QString::fromLatin1(name));
+  connect(menu, &QMenu::aboutToShow, RichEdit1, &ui::TextControl::CommitComposition);
   return menu;
 }
 
 void TForm1::CreateFileMenu() {
   FileMenu = AddMenu("FileMenu", QStringLiteral("ファイル(&F)"));
   connect(FileMenu, &QMenu::aboutToShow, this, &TForm1::FileMenuClick);
-  FileNew = AddItem(FileMenu, "FileNew", QStringLiteral("新規作成(&N)"), &TForm1::FileNewClick);
-  FileOpen = AddItem(FileMenu, "FileOpen", QStringLiteral("開く(&O)"), &TForm1::FileOpenClick);
-  FileSave = AddItem(FileMenu, "FileSave", QStringLiteral("上書き保存(&S)"), &TForm1::FileSaveClick);
-  FileSaveAs =
-      AddItem(FileMenu, "FileSaveAs", QStringLiteral("名前を付けて保存(&A)"), &TForm1::FileSaveAsClick);
+  FileNew = AddItem(FileMenu, "FileNew", QStringLiteral("新規作成(&N)"), &TForm1::FileNewClick,
+                    QKeySequence(Qt::CTRL | Qt::Key_N));
+  FileOpen = AddItem(FileMenu, "FileOpen", QStringLiteral("開く(&O)"), &TForm1::FileOpenClick,
+                     QKeySequence(Qt::CTRL | Qt::Key_O));
+  FileSave = AddItem(FileMenu, "FileSave", QStringLiteral("上書き保存(&S)"), &TForm1::FileSaveClick,
+                     QKeySequence(Qt::CTRL | Qt::Key_S));
+  FileSaveAs = AddItem(FileMenu, "FileSaveAs", QStringLiteral("名前を付けて保存(&A)"),
+                       &TForm1::FileSaveAsClick, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
   FileNone1 = AddSeparator(FileMenu, "FileNone1");
-  FileExit = AddItem(FileMenu, "FileExit", QStringLiteral("終了(&X)"), &TForm1::FileExitClick);
+  FileExit = AddItem(FileMenu, "FileExit", QStringLiteral("終了(&X)"), &TForm1::FileExitClick,
+                     QKeySequence(Qt::CTRL | Qt::Key_Q));
 }
 
 void TForm1::CreateEditMenu() {
   EditMenu = AddMenu("EditMenu", QStringLiteral("編集(&E)"));
   connect(EditMenu, &QMenu::aboutToShow, this, &TForm1::EditMenuClick);
-  EditUndo = AddItem(EditMenu, "EditUndo", QStringLiteral("元に戻す(&U)"), &TForm1::EditUndoClick);
+  EditUndo = AddItem(EditMenu, "EditUndo", QStringLiteral("元に戻す(&U)"), &TForm1::EditUndoClick,
+                     QKeySequence(Qt::CTRL | Qt::Key_Z));
   EditNone1 = AddSeparator(EditMenu, "EditNone1");
   EditCut = AddItem(EditMenu, "EditCut", QStringLiteral("切り取り(&T)"), &TForm1::EditCutClick);
   EditCopy = AddItem(EditMenu, "EditCopy", QStringLiteral("コピー(&C)"), &TForm1::EditCopyClick);
   EditPaste = AddItem(EditMenu, "EditPaste", QStringLiteral("貼り付け(&P)"), &TForm1::EditPasteClick);
   EditDelete = AddItem(EditMenu, "EditDelete", QStringLiteral("削除(&L)"), &TForm1::EditDeleteClick);
   EditNone2 = AddSeparator(EditMenu, "EditNone2");
-  EditAll = AddItem(EditMenu, "EditAll", QStringLiteral("すべて選択(&A)"), &TForm1::EditAllClick);
+  EditAll = AddItem(EditMenu, "EditAll", QStringLiteral("すべて選択(&A)"), &TForm1::EditAllClick,
+                    QKeySequence(Qt::CTRL | Qt::Key_A));
   EditNone3 = AddSeparator(EditMenu, "EditNone3");
   EditWrap = AddCheckItem(EditMenu, "EditWrap", QStringLiteral("右端で折り返す(&W)"), &TForm1::EditWrapClick);
+
+  // The Edit menu keeps its items; redo is the key desktop editors give it, on the window.
+  EditRedo = new QAction(QStringLiteral("やり直し"), this);
+  EditRedo->setObjectName(QStringLiteral("EditRedo"));
+  EditRedo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Y));
+  connect(EditRedo, &QAction::triggered, this, &TForm1::EditRedoClick);
+  addAction(EditRedo);
 }
 
 void TForm1::CreateFindMenu() {
   FindMenu = AddMenu("FindMenu", QStringLiteral("検索(&S)"));
-  FindDo = AddItem(FindMenu, "FindDo", QStringLiteral("検索(&F)"), &TForm1::FindDoClick);
-  FindNext = AddItem(FindMenu, "FindNext", QStringLiteral("次を検索(&N)"), &TForm1::FindNextClick);
+  FindDo = AddItem(FindMenu, "FindDo", QStringLiteral("検索(&F)"), &TForm1::FindDoClick,
+                   QKeySequence(Qt::CTRL | Qt::Key_F));
+  FindNext = AddItem(FindMenu, "FindNext", QStringLiteral("次を検索(&N)"), &TForm1::FindNextClick,
+                     QKeySequence(Qt::Key_F3));
 }
 
 void TForm1::CreateRunMenu() {
   Jikkou = AddMenu("Jikkou", QStringLiteral("実行(&R)"));
-  ToHtml = AddItem(Jikkou, "ToHtml", QStringLiteral("HTML変換(&R)"), &TForm1::ToHtmlClick);
+  ToHtml = AddItem(Jikkou, "ToHtml", QStringLiteral("HTML変換(&R)"), &TForm1::ToHtmlClick,
+                   QKeySequence(Qt::CTRL | Qt::Key_R));
   ToNone1 = AddSeparator(Jikkou, "ToNone1");
   ToCrDelete =
       AddCheckItem(Jikkou, "ToCrDelete", QStringLiteral("改行ｺｰﾄﾞ(CR)を削除する"), &TForm1::ToCrDeleteClick);
@@ -180,7 +203,8 @@ void TForm1::CreateRunMenu() {
 
 void TForm1::CreateHelpMenu() {
   HelpMenu = AddMenu("HelpMenu", QStringLiteral("ヘルプ(&H)"));
-  HelpHelp = AddItem(HelpMenu, "HelpHelp", QStringLiteral("ヘルプを開く(&C)"), &TForm1::HelpHelpClick);
+  HelpHelp = AddItem(HelpMenu, "HelpHelp", QStringLiteral("ヘルプを開く(&C)"), &TForm1::HelpHelpClick,
+                     QKeySequence(Qt::Key_F1));
   HelpNone1 = AddSeparator(HelpMenu, "HelpNone1");
   HelpAbout = AddItem(HelpMenu, "HelpAbout", QStringLiteral("バージョン情報(&A)"), &TForm1::HelpAboutClick);
 }
@@ -188,30 +212,38 @@ void TForm1::CreateHelpMenu() {
 void TForm1::CreatePopupMenu() {
   PopupMenu1 = new QMenu(this);
   PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+  connect(PopupMenu1, &QMenu::aboutToShow, RichEdit1, &ui::TextControl::CommitComposition);
   connect(PopupMenu1, &QMenu::aboutToShow, this, &TForm1::EditMenuClick);
-  MigiUndo = AddItem(PopupMenu1, "MigiUndo", QStringLiteral("元に戻す(&U)"), &TForm1::EditUndoClick);
+  MigiUndo = AddPopupItem("MigiUndo", EditUndo);
   MigiNone1 = AddSeparator(PopupMenu1, "MigiNone1");
-  MigiCut = AddItem(PopupMenu1, "MigiCut", QStringLiteral("切り取り(&T)"), &TForm1::EditCutClick);
-  MigiCopy = AddItem(PopupMenu1, "MigiCopy", QStringLiteral("コピー(&C)"), &TForm1::EditCopyClick);
-  MigiPaste = AddItem(PopupMenu1, "MigiPaste", QStringLiteral("貼り付け(&P)"), &TForm1::EditPasteClick);
-  MigiDelete = AddItem(PopupMenu1, "MigiDelete", QStringLiteral("削除(&L)"), &TForm1::EditDeleteClick);
+  MigiCut = AddPopupItem("MigiCut", EditCut);
+  MigiCopy = AddPopupItem("MigiCopy", EditCopy);
+  MigiPaste = AddPopupItem("MigiPaste", EditPaste);
+  MigiDelete = AddPopupItem("MigiDelete", EditDelete);
 
   RichEdit1->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(RichEdit1, &QWidget::customContextMenuRequested, this,
           [this](const QPoint& at) { PopupMenu1->popup(RichEdit1->viewport()->mapToGlobal(at)); });
 }
 
-QToolButton* TForm1::AddToolButton(const char* name, const QString& hint, int picture,
-                                   void (TForm1::*handler)()) {
-  auto* button = new QToolButton(ToolBar1);
+// The pop-up's item runs the command and shows it without its key, which belongs to the menu item
+// alone; EditMenuClick enables both alike.
+QAction* TForm1::AddPopupItem(const char* name, QAction* command) {
+  QAction* item = PopupMenu1->addAction(command->text());
+  item->setObjectName(QString::fromLatin1(name));
+  connect(item, &QAction::triggered, command, &QAction::trigger);
+  return item;
+}
+
+QToolButton* TForm1::AddToolButton(const char* name, QAction* command, const QString& hint, int picture) {
+  command->setIcon(ImageList1.Icon(picture));
+  command->setIconVisibleInMenu(false);
+  command->setToolTip(hint);
+  ToolBar1->addAction(command);
+  auto* button = qobject_cast<QToolButton*>(ToolBar1->widgetForAction(command));
   button->setObjectName(QString::fromLatin1(name));
-  button->setToolTip(hint);
-  button->setIcon(ImageList1.Icon(picture));
   button->setProperty("ImageIndex", picture);
-  button->setAutoRaise(true);
   button->setFixedSize(kButtonHeight, kButtonHeight);
-  connect(button, &QToolButton::clicked, this, handler);
-  ToolBar1->addWidget(button);
   return button;
 }
 
@@ -223,16 +255,20 @@ void TForm1::CreateToolBar() {
   ToolBar1->setContextMenuPolicy(Qt::PreventContextMenu);
   ToolBar1->setIconSize(QSize(16, 16));
 
-  ToolButton4 = AddToolButton("ToolButton4", QStringLiteral("新規作成"), 3, &TForm1::ToolButton4Click);
-  ToolButton1 = AddToolButton("ToolButton1", QStringLiteral("開く"), 0, &TForm1::ToolButton1Click);
-  ToolButton2 = AddToolButton("ToolButton2", QStringLiteral("上書き保存"), 1, &TForm1::ToolButton2Click);
-  ToolButton3 =
-      AddToolButton("ToolButton3", QStringLiteral("名前を付けて保存"), 2, &TForm1::ToolButton3Click);
+  // The toolbar's Save saves also an unchanged text, unlike the menu item (and Ctrl+S): it has an
+  // action of its own, without the key.
+  auto* saveAnyway = new QAction(QStringLiteral("上書き保存"), this);
+  connect(saveAnyway, &QAction::triggered, this, &TForm1::ToolButton2Click);
+
+  ToolButton4 = AddToolButton("ToolButton4", FileNew, QStringLiteral("新規作成"), 3);
+  ToolButton1 = AddToolButton("ToolButton1", FileOpen, QStringLiteral("開く"), 0);
+  ToolButton2 = AddToolButton("ToolButton2", saveAnyway, QStringLiteral("上書き保存"), 1);
+  ToolButton3 = AddToolButton("ToolButton3", FileSaveAs, QStringLiteral("名前を付けて保存"), 2);
   ToolButton8 = ToolBar1->addSeparator();
   ToolButton8->setObjectName(QStringLiteral("ToolButton8"));
-  ToolButton5 = AddToolButton("ToolButton5", QStringLiteral("切り取り"), 4, &TForm1::ToolButton5Click);
-  ToolButton6 = AddToolButton("ToolButton6", QStringLiteral("コピー"), 5, &TForm1::ToolButton6Click);
-  ToolButton9 = AddToolButton("ToolButton9", QStringLiteral("貼り付け"), 6, &TForm1::ToolButton9Click);
+  ToolButton5 = AddToolButton("ToolButton5", EditCut, QStringLiteral("切り取り"), 4);
+  ToolButton6 = AddToolButton("ToolButton6", EditCopy, QStringLiteral("コピー"), 5);
+  ToolButton9 = AddToolButton("ToolButton9", EditPaste, QStringLiteral("貼り付け"), 6);
   ToolButton7 = ToolBar1->addSeparator();
   ToolButton7->setObjectName(QStringLiteral("ToolButton7"));
 
@@ -243,33 +279,25 @@ void TForm1::CreateToolBar() {
   ToolBar1->addWidget(Button1);
 }
 
-// A shortcut first runs its menu's opening handler, which decides whether the item is enabled.
-void TForm1::CreateShortcuts() {
-  const auto openFileMenu = [this] { FileMenuClick(); };
-  ui::BindMenuShortcut(this, FileNew, QKeySequence(Qt::CTRL | Qt::Key_N), openFileMenu);
-  ui::BindMenuShortcut(this, FileSave, QKeySequence(Qt::CTRL | Qt::Key_S), openFileMenu);
-  ui::BindMenuShortcut(this, FindDo, QKeySequence(Qt::CTRL | Qt::Key_F), nullptr);
-  ui::BindMenuShortcut(this, ToHtml, QKeySequence(Qt::CTRL | Qt::Key_R), nullptr);
-  CreateStandardShortcuts();
-}
-
-// The keys today's desktop programs share, for the items that have no key of their own.
-void TForm1::CreateStandardShortcuts() {
-  const auto openFileMenu = [this] { FileMenuClick(); };
-  const auto openEditMenu = [this] { EditMenuClick(); };
-  ui::BindMenuShortcut(this, FileOpen, QKeySequence(Qt::CTRL | Qt::Key_O), openFileMenu);
-  ui::BindMenuShortcut(this, FileSaveAs, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), openFileMenu);
-  ui::BindMenuShortcut(this, FileExit, QKeySequence(Qt::CTRL | Qt::Key_Q), openFileMenu);
-  ui::BindMenuShortcut(this, EditUndo, QKeySequence(Qt::CTRL | Qt::Key_Z), openEditMenu);
-  ui::BindMenuShortcut(this, EditAll, QKeySequence(Qt::CTRL | Qt::Key_A), openEditMenu);
-  ui::BindMenuShortcut(this, FindNext, QKeySequence(Qt::Key_F3), nullptr);
-  ui::BindMenuShortcut(this, HelpHelp, QKeySequence(Qt::Key_F1), nullptr);
+// The opening handlers decide which items are enabled. A key opens no menu, so they also run
+// whenever what they look at changes: a shortcut then finds its item as the open menu would show
+// it, and the toolbar's buttons follow their items.
+void TForm1::FollowTextState() {
+  connect(RichEdit1, &ui::TextControl::ModifiedChanged, this, &TForm1::FileMenuClick);
+  connect(RichEdit1, &QPlainTextEdit::undoAvailable, this, &TForm1::EditMenuClick);
+  connect(RichEdit1, &QPlainTextEdit::copyAvailable, this, &TForm1::EditMenuClick);
   RichEdit1->installEventFilter(this);
+  FileMenuClick();
+  EditMenuClick();
 }
 
 void TForm1::CreateStatusBar() {
   StatusBar1 = statusBar();
   StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+  MessagePanel = new ui::Announcer(StatusBar1);
+  MessagePanel->setObjectName(QStringLiteral("MessagePanel"));
+  StatusBar1->addWidget(MessagePanel, 1);
+  connect(RichEdit1, &ui::TextControl::InputCut, this, &TForm1::RichEdit1InputCut);
   StatusPanels1 = new StatusPanels(RichEdit1, StatusBar1);
   EncodingPanel = new QLabel(zephtal::EncodingName(documentFormat_.encoding), StatusBar1);
   EncodingPanel->setObjectName(QStringLiteral("EncodingPanel"));
@@ -283,12 +311,12 @@ void TForm1::closeEvent(QCloseEvent* event) {
   if (CanClose) RemoveRecovery();  // a clean end: the user has saved or dropped the changes
 }
 
-// The text control claims Ctrl+A and Ctrl+Z for itself before any shortcut sees them. Declined
-// here, they reach the window's shortcuts, and so the Edit menu's handlers, and run once.
+// The text control claims the keys of its own undo, redo and select all before any shortcut sees
+// them. Declined here, they reach the window's actions, and so the Edit menu's handlers, and run once.
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
   if (watched == RichEdit1 && event->type() == QEvent::ShortcutOverride) {
     const QKeySequence key(static_cast<QKeyEvent*>(event)->keyCombination());
-    if (key == QKeySequence(Qt::CTRL | Qt::Key_A) || key == QKeySequence(Qt::CTRL | Qt::Key_Z)) {
+    if (key == EditAll->shortcut() || key == EditUndo->shortcut() || key == EditRedo->shortcut()) {
       event->ignore();
       return true;
     }
@@ -326,13 +354,7 @@ void TForm1::HelpAboutClick() {
   if (Form2) ui::ShowModal(*Form2);
 }
 
-void TForm1::ToolButton4Click() { FileNewClick(); }
-void TForm1::ToolButton1Click() { FileOpenClick(); }
 void TForm1::ToolButton2Click() { FileSaveClick(); }
-void TForm1::ToolButton3Click() { FileSaveAsClick(); }
-void TForm1::ToolButton5Click() { EditCutClick(); }
-void TForm1::ToolButton6Click() { EditCopyClick(); }
-void TForm1::ToolButton9Click() { EditPasteClick(); }
 void TForm1::Button1Click() { ToHtmlClick(); }
 
 // Document file commands: New, Open, Save, Save As, the unsaved-changes question and drops. A
@@ -442,9 +464,16 @@ void TForm1::BringToFront() {
 
 // Editing, find and option commands.
 
+// Typing beeps at the limit and a paste goes in cut: neither would say why without this.
+void TForm1::RichEdit1InputCut(qsizetype leftOut) {
+  MessagePanel->Announce(
+      QStringLiteral("文字数の上限（%1 文字）を超えるため、%2 文字を入れられませんでした。")
+          .arg(NumberText(RichEdit1->MaxLength()), NumberText(leftOut)));
+}
+
 const QString kFindMissText = QStringLiteral("検索文字が見つかりません！");
 
-// Ctrl+S looks here before saving, so the shortcut saves only a modified text.
+// Ctrl+S finds the item as this left it, so the shortcut saves only a modified text.
 void TForm1::FileMenuClick() { FileSave->setEnabled(RichEdit1->Modified()); }
 
 // Runs for the Edit menu and the pop-up alike, so both show the same state.
@@ -457,6 +486,7 @@ void TForm1::EditMenuClick() {
 }
 
 void TForm1::EditUndoClick() { RichEdit1->Undo(); }
+void TForm1::EditRedoClick() { RichEdit1->Redo(); }
 void TForm1::EditCutClick() { RichEdit1->cut(); }
 void TForm1::EditCopyClick() { RichEdit1->copy(); }
 void TForm1::EditPasteClick() { RichEdit1->paste(); }
@@ -471,7 +501,15 @@ void TForm1::EditWrapClick() {
   EditWrap->setChecked(wrap);
 }
 
-void TForm1::FindDoClick() { FindDialog1->Execute(); }
+// The dialog offers the selected text, the search most likely meant, and stays off it.
+void TForm1::FindDoClick() {
+  const QString selected = RichEdit1->textCursor().selectedText();
+  if (!selected.isEmpty() && !selected.contains(QChar::ParagraphSeparator))
+    FindDialog1->SetFindText(selected);
+  FindDialog1->Execute();
+  if (!selected.isEmpty())
+    FindDialog1->KeepClearOf(RichEdit1->ScreenRectOf(RichEdit1->SelStart(), RichEdit1->SelLength()));
+}
 
 // Searches forward from the end of the selection, so a repeated search moves past the last hit,
 // and stops at the end of the text. Positions are characters, so a hit is always whole ones.
@@ -484,11 +522,24 @@ void TForm1::FindDialog1Find() {
     ui::MessageBox(owner, kFindMissText, kAppTitle, ui::MessageIcon::Information);
     return;
   }
-  RichEdit1->setFocus();
-  RichEdit1->SetSelection(found, static_cast<int>(what.size()));
+  ShowFound(found, static_cast<int>(what.size()));
 }
 
-void TForm1::FindNextClick() { FindDialog1Find(); }
+// The user goes on in the text with the hit selected and in sight, the dialog moved off it, and the
+// line told, as a screen reader cannot see the selection move.
+void TForm1::ShowFound(int start, int length) {
+  activateWindow();
+  RichEdit1->setFocus();
+  RichEdit1->SetSelection(start, length);
+  FindDialog1->KeepClearOf(RichEdit1->ScreenRectOf(start, length));
+  MessagePanel->Announce(QStringLiteral("%1 行目で見つかりました").arg(NumberText(RichEdit1->LineOf(start))));
+}
+
+// Before any search there is nothing to look for again: the dialog asks what to find.
+void TForm1::FindNextClick() {
+  if (FindDialog1->FindText().isEmpty()) return FindDoClick();
+  FindDialog1Find();
+}
 
 void TForm1::ToCrDeleteClick() {
   const bool removeLineBreaks = !ToCrDelete->isChecked();

@@ -4,11 +4,12 @@
 
 #include <QMainWindow>
 
+#include "announcer.h"
 #include "app_title.h"
 #include "dialogs.h"
 #include "document.h"
 #include "find_dialog.h"
-#include "menus.h"
+#include "image_list.h"
 #include "text_control.h"
 
 class QAction;
@@ -56,7 +57,7 @@ class TForm1 : public QMainWindow {
   zephtal::ui::TextControl* RichEdit1;
   QToolBar* ToolBar1;
   QMenuBar* MainMenu1;
-  QMenu* PopupMenu1;
+  QMenu* PopupMenu1;  // its items run the Edit menu's commands
   zephtal::ui::FileDialog OpenDialog1;
   zephtal::ui::FileDialog SaveDialog1;
   zephtal::ui::FindDialog* FindDialog1;
@@ -80,6 +81,7 @@ class TForm1 : public QMainWindow {
   QAction* EditAll;
   QAction* EditNone3;
   QAction* EditWrap;
+  QAction* EditRedo;  // Ctrl+Y, beside the menus
   QMenu* FindMenu;
   QAction* FindDo;
   QAction* FindNext;
@@ -99,6 +101,7 @@ class TForm1 : public QMainWindow {
   QAction* MigiPaste;
   QAction* MigiDelete;
 
+  // The buttons of the menu items' commands; only Save has one of its own (ToolButton2Click).
   QToolButton* ToolButton4;
   QToolButton* ToolButton1;
   QToolButton* ToolButton2;
@@ -111,7 +114,8 @@ class TForm1 : public QMainWindow {
   QPushButton* Button1;
 
   QStatusBar* StatusBar1;
-  QLabel* EncodingPanel;  // the document's encoding
+  zephtal::ui::Announcer* MessagePanel;  // the status bar's messages, told to a screen reader too
+  QLabel* EncodingPanel;                 // the document's encoding
   // Left of the encoding: the caret's place, the lines, the conversion's byte count.
   StatusPanels* StatusPanels1;
   QTimer* RecoveryTimer = nullptr;  // from the last edit to the next write of the recovery file
@@ -130,6 +134,7 @@ class TForm1 : public QMainWindow {
 
   virtual void EditMenuClick();
   virtual void EditUndoClick();
+  virtual void EditRedoClick();
   virtual void EditCutClick();
   virtual void EditCopyClick();
   virtual void EditPasteClick();
@@ -148,13 +153,7 @@ class TForm1 : public QMainWindow {
 
   virtual void RecoveryTimerTimer();
 
-  void ToolButton4Click();
-  void ToolButton1Click();
   void ToolButton2Click();
-  void ToolButton3Click();
-  void ToolButton5Click();
-  void ToolButton6Click();
-  void ToolButton9Click();
   void Button1Click();
 
  protected:
@@ -173,13 +172,14 @@ class TForm1 : public QMainWindow {
   void CreateHelpMenu();
   void CreatePopupMenu();
   void CreateToolBar();
-  void CreateShortcuts();
-  void CreateStandardShortcuts();
   void CreateStatusBar();
+  void FollowTextState();
   QMenu* AddMenu(const char* name, const QString& caption);
-  QAction* AddItem(QMenu* menu, const char* name, const QString& caption, void (TForm1::*handler)());
+  QAction* AddItem(QMenu* menu, const char* name, const QString& caption, void (TForm1::*handler)(),
+                   const QKeySequence& key = {});
   QAction* AddCheckItem(QMenu* menu, const char* name, const QString& caption, void (TForm1::*handler)());
-  QToolButton* AddToolButton(const char* name, const QString& hint, int picture, void (TForm1::*handler)());
+  QAction* AddPopupItem(const char* name, QAction* command);
+  QToolButton* AddToolButton(const char* name, QAction* command, const QString& hint, int picture);
 
   // Document files.
   bool AskToSaveChanges();
@@ -187,6 +187,9 @@ class TForm1 : public QMainWindow {
   void ShowDocument(const QString& text, const QString& name, const zephtal::DocumentFormat& format);
   void BringToFront();
   void RemoveRecovery();
+
+  void ShowFound(int start, int length);
+  void RichEdit1InputCut(qsizetype leftOut);
 
   zephtal::Engine& engine_;
   zephtal::DocumentFormat documentFormat_;

@@ -19,8 +19,8 @@
 #include "save_question.h"
 #include "sjis.h"
 
-using zephtal::SuggestedHtmlName;
 using zephtal::PageFileBytes;
+using zephtal::SuggestedHtmlName;
 using zephtal::WritePageFile;
 
 namespace ui = zephtal::ui;

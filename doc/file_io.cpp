@@ -7,7 +7,8 @@
 
 #include <QFile>
 #include <cerrno>
-#include <cstring>
+
+#include "system_error.h"
 
 namespace zephtal {
 namespace {
@@ -41,7 +42,7 @@ void ReadUpTo(int fd, qint64 limit, FileBytes& result) {
 
 }  // namespace
 
-QString SystemReason(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+QString SystemReason(int error) { return SystemErrorText(error); }
 
 FileBytes ReadWholeFile(const QString& path, qint64 maxBytes) {
   FileBytes result;

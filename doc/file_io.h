@@ -26,7 +26,7 @@ bool IsReadOnlyFile(const QString& path);
 // Returns the reason the file could not be written, or an empty string.
 QString WriteWholeFile(const QString& path, const QByteArray& bytes, const WriteOptions& options = {});
 
-// The system's reason for an errno value.
+// The system's reason for an errno value, in Japanese for the common ones (system_error.h).
 QString SystemReason(int error);
 
 }  // namespace zephtal

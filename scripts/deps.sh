@@ -7,7 +7,7 @@ set -euo pipefail
 packages=(
   g++ clang libclang-rt-dev cmake make pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
-  qt6-base-dev xvfb xauth fonts-ipafont-gothic xdg-utils
+  qt6-base-dev qt6-translations-l10n xvfb xauth fonts-ipafont-gothic xdg-utils
   libcmark-dev libmd4c-html0-dev libmd4c-dev libgumbo-dev
   "$@"
 )

@@ -3,6 +3,7 @@
 
 #include <QDesktopServices>
 #include <QFileInfo>
+#include <QLibraryInfo>
 #include <QUrl>
 #include <cstdio>
 
@@ -23,7 +24,16 @@ QString& HelpFileSetting() {
 
 }  // namespace
 
-Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
+Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
+  if (LoadQtTranslation(qtTranslation_, QLocale())) installTranslator(&qtTranslation_);
+}
+
+bool LoadQtTranslation(QTranslator& translator, const QLocale& locale) {
+  const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+  const bool english = locale.language() == QLocale::English || locale.language() == QLocale::C;
+  if (!english && translator.load(locale, QStringLiteral("qtbase"), QStringLiteral("_"), folder)) return true;
+  return translator.load(QStringLiteral("qtbase_ja"), folder);
+}
 
 QString Application::Title() { return TitleSetting(); }
 

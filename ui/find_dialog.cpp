@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
 namespace zephtal::ui {
@@ -74,6 +75,30 @@ void FindDialog::Execute() {
   activateWindow();
   findEdit_->selectAll();
   findEdit_->setFocus();
+}
+
+void FindDialog::KeepClearOf(const QRect& area) {
+  if (!isVisible()) return;
+  const QRect frame = frameGeometry();
+  const QPoint place = PlaceClearOf(frame, area, screen()->availableGeometry());
+  if (place != frame.topLeft()) move(place);
+}
+
+QPoint PlaceClearOf(const QRect& frame, const QRect& area, const QRect& screen) {
+  constexpr int kGap = 8;
+  if (!frame.intersects(area.adjusted(-kGap, -kGap, kGap, kGap))) return frame.topLeft();
+  const int below = area.bottom() + 1 + kGap;
+  const int above = area.top() - kGap - frame.height();
+  int y = below;
+  if (below + frame.height() > screen.bottom() + 1) {
+    // Neither fits whole: the side with more room, as far from the area as the screen allows.
+    y = above >= screen.top() || area.top() - screen.top() > screen.bottom() - area.bottom()
+            ? std::max(above, screen.top())
+            : screen.bottom() + 1 - frame.height();
+  }
+  const int x =
+      std::clamp(frame.x(), screen.left(), std::max(screen.left(), screen.right() + 1 - frame.width()));
+  return {x, y};
 }
 
 }  // namespace zephtal::ui

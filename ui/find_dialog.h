@@ -23,6 +23,9 @@ class FindDialog : public QDialog {
 
   // Shows the dialog without blocking, in front, with its text selected.
   void Execute();
+  // Moves the dialog off area (global coordinates) when it covers it, so that what was found
+  // there stays in sight.
+  void KeepClearOf(const QRect& area);
 
   QLineEdit* findEdit() const { return findEdit_; }
   QCheckBox* matchCaseBox() const { return matchCaseBox_; }
@@ -36,5 +39,9 @@ class FindDialog : public QDialog {
   QCheckBox* matchCaseBox_;
   QPushButton* findButton_;
 };
+
+// Where a window whose frame is at frame goes so that it leaves area uncovered: just below the
+// area, or else just above it, within screen; where it is when it covers nothing.
+QPoint PlaceClearOf(const QRect& frame, const QRect& area, const QRect& screen);
 
 }  // namespace zephtal::ui

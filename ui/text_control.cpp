@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QDropEvent>
+#include <QInputMethod>
 #include <QMimeData>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -18,6 +19,14 @@ QString CutToLength(const QString& text, int length) {
   if (length >= text.size()) return text;
   if (length > 0 && text[length - 1].isHighSurrogate()) --length;
   return text.left(std::max(length, 0));
+}
+
+// Qt keeps line ends as paragraph separators; a plain text has only line feeds.
+QString WithLineFeeds(QString text) {
+  for (QChar& c : text) {
+    if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator) c = u'\n';
+  }
+  return text;
 }
 
 bool IsTyping(const QString& text) {
@@ -42,17 +51,11 @@ TextControl::TextControl(QWidget* parent) : QPlainTextEdit(parent) {
   SetScrollBars(ScrollBars::Both);
   viewport()->installEventFilter(this);
   connect(document(), &QTextDocument::modificationChanged, this, [this](bool changed) {
-    if (changed) modified_ = true;
+    if (changed) SetModified(true);
   });
 }
 
-QString TextControl::Text() const {
-  QString text = document()->toRawText();
-  for (QChar& c : text) {
-    if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator) c = u'\n';
-  }
-  return text;
-}
+QString TextControl::Text() const { return WithLineFeeds(document()->toRawText()); }
 
 int TextControl::Length() const { return document()->characterCount() - 1; }
 
@@ -89,14 +92,20 @@ void TextControl::ReplaceText(const QString& text) {
 }
 
 void TextControl::SetModified(bool modified) {
-  modified_ = modified;
   if (!modified) document()->setModified(false);
+  if (modified == modified_) return;
+  modified_ = modified;
+  emit ModifiedChanged(modified);
 }
 
 bool TextControl::CanUndo() const { return document()->isUndoAvailable(); }
 
 void TextControl::Undo() {
   if (CanUndo()) undo();
+}
+
+void TextControl::Redo() {
+  if (document()->isRedoAvailable()) redo();
 }
 
 void TextControl::ClearSelection() {
@@ -141,6 +150,17 @@ int TextControl::FindText(const QString& what, int start, int length, bool match
   return static_cast<int>(
       text.left(end).indexOf(what, start, matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive));
 }
+
+QRect TextControl::ScreenRectOf(int start, int length) const {
+  QTextCursor cursor(document());
+  cursor.setPosition(std::clamp(start, 0, Length()));
+  QRect area = cursorRect(cursor);
+  cursor.setPosition(std::clamp(start + length, 0, Length()));
+  area = area.united(cursorRect(cursor));
+  return QRect(viewport()->mapToGlobal(area.topLeft()), area.size());
+}
+
+int TextControl::LineOf(int position) const { return document()->findBlock(position).blockNumber() + 1; }
 
 int TextControl::Room() const { return std::max(0, maxLength_ - (Length() - SelLength())); }
 
@@ -187,19 +207,49 @@ void TextControl::keyPressEvent(QKeyEvent* event) {
   if (IsTyping(event->text()) && event->text().size() > Room()) {
     event->accept();
     QApplication::beep();
+    emit InputCut(event->text().size());
     return;
   }
   QPlainTextEdit::keyPressEvent(event);
 }
 
 void TextControl::inputMethodEvent(QInputMethodEvent* event) {
+  if (isReadOnly()) return QPlainTextEdit::inputMethodEvent(event);
+  // Qt removes the selection when a composition begins, as an undo step of its own, and inserts
+  // the word in another when it is committed; a typed letter replaces a selection in one step.
+  const bool startsOverSelection = composition_.isEmpty() && !event->preeditString().isEmpty() &&
+                                   event->commitString().isEmpty() && textCursor().hasSelection();
+  const bool joins = joinCommitToRemoval_ && !event->commitString().isEmpty();
+  QTextCursor step(document());
+  if (joins) step.joinPreviousEditBlock();
+  InsertComposition(event);
+  if (joins) step.endEditBlock();
+  composition_ = event->preeditString();
+  if (startsOverSelection) joinCommitToRemoval_ = true;
+  if (composition_.isEmpty() || joins) joinCommitToRemoval_ = false;
+}
+
+void TextControl::InsertComposition(QInputMethodEvent* event) {
   const int room = Room();
-  if (isReadOnly() || event->commitString().size() <= room) return QPlainTextEdit::inputMethodEvent(event);
+  if (event->commitString().size() <= room) return QPlainTextEdit::inputMethodEvent(event);
   QInputMethodEvent cut(event->preeditString(), event->attributes());
   cut.setCommitString(CutToLength(event->commitString(), room), event->replacementStart(),
                       event->replacementLength());
   QPlainTextEdit::inputMethodEvent(&cut);
   event->setAccepted(cut.isAccepted());
+  emit InputCut(event->commitString().size() - cut.commitString().size());
+}
+
+// The input method is asked first, as it knows the word best (it may be showing other
+// candidates); without one, or when it keeps the word to itself, the word shown goes in.
+void TextControl::CommitComposition() {
+  if (composition_.isEmpty()) return;
+  if (hasFocus()) QGuiApplication::inputMethod()->commit();
+  if (composition_.isEmpty()) return;
+  QInputMethodEvent commit;
+  commit.setCommitString(composition_);
+  QCoreApplication::sendEvent(this, &commit);
+  if (hasFocus()) QGuiApplication::inputMethod()->reset();
 }
 
 bool TextControl::canInsertFromMimeData(const QMimeData* source) const {
@@ -211,7 +261,17 @@ void TextControl::insertFromMimeData(const QMimeData* source) {
     return QPlainTextEdit::insertFromMimeData(source);
   QMimeData cut;
   cut.setText(CutToLength(source->text(), Room()));
+  const qsizetype leftOut = source->text().size() - cut.text().size();
   QPlainTextEdit::insertFromMimeData(&cut);
+  emit InputCut(leftOut);
+}
+
+// QPlainTextEdit offers HTML, Markdown and ODT besides the text: pasted elsewhere, the control's
+// font and colours would come along.
+QMimeData* TextControl::createMimeDataFromSelection() const {
+  auto* plain = new QMimeData;
+  plain->setText(WithLineFeeds(textCursor().selectedText()));
+  return plain;
 }
 
 }  // namespace zephtal::ui

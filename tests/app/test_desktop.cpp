@@ -137,7 +137,7 @@ class TestDesktop : public QObject, formtest::FormFixture<> {
     Panels().Recount();
     Text().moveCursor(QTextCursor::End);
     Type(Text(), QStringLiteral("a"));
-    QCOMPARE(Panels().CaretPanel->text(), QStringLiteral("1024 行 52 桁"));
+    QCOMPARE(Panels().CaretPanel->text(), QStringLiteral("1,024 行 52 桁"));  // one style for every number
     QCOMPARE(Panels().ByteCount(), 102400);
     QVERIFY(Panels().RecountTimer->isActive());
     QVERIFY(Panels().RecountTimer->isSingleShot());

@@ -99,6 +99,45 @@ class TestEditing : public QObject, formtest::FormFixture<Form1WithoutFiles> {
     for (const char* name : {"EditPaste", "MigiPaste", "EditAll"}) QVERIFY2(Item(name)->isEnabled(), name);
   }
 
+  // No menu opens for a key or a toolbar button: the items follow the text as it changes.
+  void theItemsFollowTheTextWithoutAMenuOpening() {
+    const QList<QObject*> selectionItems{form_->EditCut,     form_->EditCopy,   form_->EditDelete,
+                                         form_->MigiCut,     form_->MigiCopy,   form_->MigiDelete,
+                                         form_->ToolButton5, form_->ToolButton6};
+    const auto enabled = [](QObject* item) { return item->property("enabled").toBool(); };
+    QVERIFY(!form_->FileSave->isEnabled());
+    QVERIFY(!form_->EditUndo->isEnabled() && !form_->MigiUndo->isEnabled());
+    for (QObject* item : selectionItems) QVERIFY2(!enabled(item), qPrintable(item->objectName()));
+
+    Type(Text(), QStringLiteral("あ"));
+    QVERIFY(form_->FileSave->isEnabled());
+    QVERIFY(form_->EditUndo->isEnabled() && form_->MigiUndo->isEnabled());
+    Text().SetSelection(0, 2);
+    for (QObject* item : selectionItems) QVERIFY2(enabled(item), qPrintable(item->objectName()));
+    Text().SetSelection(1, 0);
+    for (QObject* item : selectionItems) QVERIFY2(!enabled(item), qPrintable(item->objectName()));
+
+    Text().SetModified(false);  // as a save leaves it
+    QVERIFY(!form_->FileSave->isEnabled());
+    Text().SetText(QStringLiteral("新しい文書"));
+    QVERIFY(!form_->EditUndo->isEnabled() && !form_->MigiUndo->isEnabled());
+    QVERIFY(form_->ToolButton2->isEnabled());  // the toolbar's Save saves an unchanged text too
+  }
+
+  void ctrlYRedoesWhatCtrlZUndid() {
+    ShowActive();
+    Text().setFocus();
+    Text().SetText(QStringLiteral("本文"));
+    Text().moveCursor(QTextCursor::End);
+    Type(Text(), QStringLiteral("です"));
+    QTest::keyClick(&Text(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(Text().Text(), QStringLiteral("本文"));
+    QTest::keyClick(&Text(), Qt::Key_Y, Qt::ControlModifier);
+    QCOMPARE(Text().Text(), QStringLiteral("本文です"));
+    QTest::keyClick(&Text(), Qt::Key_Y, Qt::ControlModifier);  // nothing more to redo
+    QCOMPARE(Text().Text(), QStringLiteral("本文です"));
+  }
+
   void rightClickInTheTextShowsThePopUpWithItsEnabling() {
     form_->show();
     QWidget* area = Text().viewport();
@@ -129,7 +168,6 @@ class TestEditing : public QObject, formtest::FormFixture<Form1WithoutFiles> {
     OpenAndClose(form_->FileMenu);
     QCOMPARE(form_->FileSave->isEnabled(), modified);
 
-    form_->FileSave->setEnabled(!modified);  // Ctrl+S must look again, not trust the last opening
     QTest::keyClick(&Text(), Qt::Key_S, Qt::ControlModifier);
     QCOMPARE(form_->saves, modified ? 1 : 0);
     QTest::mouseClick(form_->ToolButton2, Qt::LeftButton);
@@ -324,18 +362,36 @@ class TestEditing : public QObject, formtest::FormFixture<Form1WithoutFiles> {
     QVERIFY(!dialog->isVisible());
   }
 
-  // An empty search text finds nothing, so find next before any find reports a miss.
-  void findNextBeforeAnyFindReportsAMiss() {
-    ScriptedDialogs dialogs;
-    dialogs.AnswerMessage(ui::MessageResult::Ok);
+  // Before any search there is nothing to find again: find next asks for it, offering the selection.
+  void findNextBeforeAnyFindOpensTheDialog() {
+    ShowActive();
     Text().SetSelection(3, 2);
     form_->FindNext->trigger();
-    QCOMPARE(dialogs.asked().size(), 1);
-    QCOMPARE(dialogs.asked().first().message.text, kMissText);
-    QCOMPARE(dialogs.Mismatches(), QStringList());
+    QVERIFY(form_->FindDialog1->isVisible());
+    QCOMPARE(form_->FindDialog1->FindText(), QStringLiteral("はタ"));
     QCOMPARE(Text().SelStart(), 3);
     QCOMPARE(Text().SelLength(), 2);
-    QVERIFY(!form_->FindDialog1->isVisible());
+  }
+
+  // The dialog offers the selected text, unless it spans lines, which a search never finds.
+  void theDialogOffersTheSelectedText_data() {
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("length");
+    QTest::addColumn<QString>("offered");
+    QTest::newRow("a word") << 40 << 2 << "本文";
+    QTest::newRow("nothing selected: the last search") << 40 << 0 << "前の検索";
+    QTest::newRow("two lines: the last search") << 30 << 12 << "前の検索";
+  }
+  void theDialogOffersTheSelectedText() {
+    QFETCH(int, start);
+    QFETCH(int, length);
+    QFETCH(QString, offered);
+    ShowActive();
+    form_->FindDialog1->SetFindText(QStringLiteral("前の検索"));
+    Text().SetSelection(start, length);
+    form_->FindDo->trigger();
+    QCOMPARE(form_->FindDialog1->FindText(), offered);
+    QCOMPARE(form_->FindDialog1->findEdit()->selectedText(), offered);  // typing replaces it
   }
 
   void lineBreakOptionSwitchesTheEngineSetting() {

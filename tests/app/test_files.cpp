@@ -368,7 +368,7 @@ class TestFiles : public QObject, formtest::FormFixture<> {
     for (const bool drop : {false, true}) {
       const char* how = drop ? "drop" : "open";
       QTest::addRow("%s: missing file", how)
-          << drop << "missing.txt" << QByteArray() << "No such file or directory";
+          << drop << "missing.txt" << QByteArray() << "ファイルまたはフォルダーが見つかりません。";
       QTest::addRow("%s: a folder", how)
           << drop << "folder.txt" << QByteArray() << "フォルダーです。開けるのは通常のファイルだけです。";
       QTest::addRow("%s: neither encoding", how)

@@ -8,8 +8,8 @@
 #include <QToolBar>
 #include <QToolButton>
 
-#include "forms.h"
 #include "form_fixture.h"
+#include "forms.h"
 
 namespace ui = zephtal::ui;
 
@@ -22,12 +22,8 @@ class RecordingForm1 : public TForm1 {
   QStringList ran;
   QStringList droppedPaths;
   bool allowClose = true;
-  bool enableSaveOnOpening = true;
 
-  void FileMenuClick() override {
-    ran << "FileMenuClick";
-    FileSave->setEnabled(enableSaveOnOpening);
-  }
+  void FileMenuClick() override { ran << "FileMenuClick"; }
   void FileNewClick() override { ran << "FileNewClick"; }
   void FileOpenClick() override { ran << "FileOpenClick"; }
   void FileSaveClick() override { ran << "FileSaveClick"; }
@@ -43,6 +39,7 @@ class RecordingForm1 : public TForm1 {
   }
   void EditMenuClick() override { ran << "EditMenuClick"; }
   void EditUndoClick() override { ran << "EditUndoClick"; }
+  void EditRedoClick() override { ran << "EditRedoClick"; }
   void EditCutClick() override { ran << "EditCutClick"; }
   void EditCopyClick() override { ran << "EditCopyClick"; }
   void EditPasteClick() override { ran << "EditPasteClick"; }
@@ -88,6 +85,11 @@ class TestMainWindow : public QObject, formtest::FormFixture<RecordingForm1> {
     auto* menu = form_->findChild<QMenu*>(name);
     if (!menu) qFatal("no menu %s", qPrintable(name));
     return menu;
+  }
+
+  // The state the text gives the items is another test's business: here every one may run.
+  void EnableEveryItem() {
+    for (QAction* item : form_->findChildren<QAction*>()) item->setEnabled(true);
   }
 
  private slots:
@@ -159,6 +161,7 @@ class TestMainWindow : public QObject, formtest::FormFixture<RecordingForm1> {
     QFETCH(QString, handler);
     auto* action = form_->findChild<QAction*>(item);
     QVERIFY(action);
+    EnableEveryItem();
     action->trigger();
     QCOMPARE(form_->ran, QStringList{handler});
   }
@@ -188,45 +191,37 @@ class TestMainWindow : public QObject, formtest::FormFixture<RecordingForm1> {
   }
 
   // The text has the focus, as it has while the user types: the keys the text control would take
-  // for itself (Ctrl+A, Ctrl+Z) still reach the menu's handlers, and only them.
-  void shortcutsRunTheMenuHandlerFirst_data() {
+  // for itself (Ctrl+A, Ctrl+Z, Ctrl+Y) reach the items' handlers instead, and each key runs its
+  // handler once.
+  void eachKeyRunsItsHandlerOnce_data() {
     QTest::addColumn<QKeySequence>("key");
-    QTest::addColumn<bool>("enableSave");
-    QTest::addColumn<QStringList>("ran");
-    QTest::newRow("Ctrl+S while modified")
-        << QKeySequence("Ctrl+S") << true << QStringList{"FileMenuClick", "FileSaveClick"};
-    QTest::newRow("Ctrl+S while unmodified")
-        << QKeySequence("Ctrl+S") << false << QStringList{"FileMenuClick"};
-    QTest::newRow("Ctrl+N") << QKeySequence("Ctrl+N") << false
-                            << QStringList{"FileMenuClick", "FileNewClick"};
-    QTest::newRow("Ctrl+F") << QKeySequence("Ctrl+F") << false << QStringList{"FindDoClick"};
-    QTest::newRow("Ctrl+R") << QKeySequence("Ctrl+R") << false << QStringList{"ToHtmlClick"};
-    QTest::newRow("Ctrl+O") << QKeySequence("Ctrl+O") << false
-                            << QStringList{"FileMenuClick", "FileOpenClick"};
-    QTest::newRow("Ctrl+Shift+S") << QKeySequence("Ctrl+Shift+S") << false
-                                  << QStringList{"FileMenuClick", "FileSaveAsClick"};
-    QTest::newRow("Ctrl+Q") << QKeySequence("Ctrl+Q") << false
-                            << QStringList{"FileMenuClick", "FileExitClick"};
-    QTest::newRow("Ctrl+Z") << QKeySequence("Ctrl+Z") << false
-                            << QStringList{"EditMenuClick", "EditUndoClick"};
-    QTest::newRow("Ctrl+A") << QKeySequence("Ctrl+A") << false
-                            << QStringList{"EditMenuClick", "EditAllClick"};
-    QTest::newRow("F3") << QKeySequence("F3") << false << QStringList{"FindNextClick"};
-    QTest::newRow("F1") << QKeySequence("F1") << false << QStringList{"HelpHelpClick"};
+    QTest::addColumn<QString>("handler");
+    const char* pairs[][2] = {
+        {"Ctrl+N", "FileNewClick"},  {"Ctrl+O", "FileOpenClick"},
+        {"Ctrl+S", "FileSaveClick"}, {"Ctrl+Shift+S", "FileSaveAsClick"},
+        {"Ctrl+Q", "FileExitClick"}, {"Ctrl+Z", "EditUndoClick"},
+        {"Ctrl+Y", "EditRedoClick"}, {"Ctrl+A", "EditAllClick"},
+        {"Ctrl+F", "FindDoClick"},   {"F3", "FindNextClick"},
+        {"Ctrl+R", "ToHtmlClick"},   {"F1", "HelpHelpClick"},
+    };
+    for (const auto& pair : pairs) QTest::newRow(pair[0]) << QKeySequence(pair[0]) << pair[1];
   }
-  void shortcutsRunTheMenuHandlerFirst() {
+  void eachKeyRunsItsHandlerOnce() {
     QFETCH(QKeySequence, key);
-    QFETCH(bool, enableSave);
-    QFETCH(QStringList, ran);
-    form_->enableSaveOnOpening = enableSave;
-    form_->FileSave->setEnabled(!enableSave);  // the opening handler, not the old state, decides
+    QFETCH(QString, handler);
     form_->show();
     form_->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(form_.get()));
     form_->RichEdit1->setFocus();
-    form_->ran.clear();  // showing ran nothing recorded, but start clean
+    EnableEveryItem();
+    form_->ran.clear();
     QTest::keySequence(form_->RichEdit1, key);
-    QCOMPARE(form_->ran, ran);
+    QCOMPARE(form_->ran, QStringList{handler});
+
+    form_->findChild<QAction*>(handler.chopped(5))->setEnabled(false);  // "FileNewClick": FileNew
+    form_->ran.clear();
+    QTest::keySequence(form_->RichEdit1, key);
+    QVERIFY2(!form_->ran.contains(handler), qPrintable(form_->ran.join(u' ')));
   }
 
   void toolBarButtons() {
@@ -279,6 +274,7 @@ class TestMainWindow : public QObject, formtest::FormFixture<RecordingForm1> {
   void toolButtonsForward() {
     QFETCH(QString, button);
     QFETCH(QString, handler);
+    EnableEveryItem();
     form_->FileSave->setEnabled(false);  // the toolbar's Save does not look at the menu item
     auto* widget = form_->ToolBar1->findChild<QAbstractButton*>(button);
     QVERIFY(widget);

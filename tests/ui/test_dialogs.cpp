@@ -1,23 +1,19 @@
 // The dialog seam and the rest of the form layer: file dialog set-up, the overwrite question, the
-// Qt host's Japanese buttons, menu shortcuts, fonts, the find dialog and the busy cursor.
+// Qt host's Japanese buttons, fonts, the find dialog and the busy cursor.
 #include <QtTest>
 
-#include <QAction>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLineEdit>
-#include <QMainWindow>
-#include <QMenu>
-#include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
 
+#include "application.h"
 #include "busy_cursor.h"
 #include "dialogs.h"
 #include "find_dialog.h"
 #include "fonts.h"
-#include "menus.h"
 #include "scripted_dialogs.h"
 
 namespace ui = zephtal::ui;
@@ -165,34 +161,6 @@ class TestDialogs : public QObject {
     QCOMPARE(int(answer), result);
   }
 
-  void aMenuShortcutOpensTheMenuFirst() {
-    QMainWindow window;
-    QMenu* menu = window.menuBar()->addMenu(QStringLiteral("&File"));
-    QAction* save = menu->addAction(QStringLiteral("&Save"));
-    int saves = 0;
-    int openings = 0;
-    bool enableOnOpening = false;
-    QObject::connect(save, &QAction::triggered, [&] { ++saves; });
-    ui::BindMenuShortcut(&window, save, QKeySequence(Qt::CTRL | Qt::Key_S), [&] {
-      ++openings;
-      save->setEnabled(enableOnOpening);
-    });
-    QCOMPARE(save->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_S));
-    save->setEnabled(false);
-    window.show();
-    window.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&window));
-
-    enableOnOpening = true;  // disabled before the key, enabled by the opening handler
-    QTest::keyClick(&window, Qt::Key_S, Qt::ControlModifier);
-    QCOMPARE(openings, 1);
-    QCOMPARE(saves, 1);
-    enableOnOpening = false;  // enabled before the key, disabled by the opening handler
-    QTest::keyClick(&window, Qt::Key_S, Qt::ControlModifier);
-    QCOMPARE(openings, 2);
-    QCOMPARE(saves, 1);
-  }
-
   void textFontHasAFullWidthGridOfTwelvePixels() {
     const QFont font = ui::TextFont();
     QCOMPARE(font.families().first(), QStringLiteral("ＭＳ ゴシック"));
@@ -224,6 +192,58 @@ class TestDialogs : public QObject {
     QCOMPARE(dialog.FindText(), QStringLiteral("検索"));
     QVERIFY(dialog.MatchCase());
     QVERIFY(dialog.isVisible());  // finding leaves it open
+  }
+
+  // The find dialog moves off what was found: below it, else above it, never off the screen.
+  void theDialogLeavesTheHitUncovered_data() {
+    QTest::addColumn<QRect>("frame");
+    QTest::addColumn<QRect>("hit");
+    QTest::addColumn<QPoint>("place");
+    const QRect dialog(300, 300, 400, 120);
+    QTest::newRow("not covering it: stays") << dialog << QRect(100, 100, 50, 14) << dialog.topLeft();
+    QTest::newRow("covering it: below") << dialog << QRect(350, 320, 50, 14) << QPoint(300, 342);
+    QTest::newRow("too near the bottom: above")
+        << QRect(300, 600, 400, 120) << QRect(350, 700, 50, 14) << QPoint(300, 572);
+    QTest::newRow("a hit just under the frame counts")
+        << dialog << QRect(350, 424, 50, 14) << QPoint(300, 446);
+    QTest::newRow("off the right edge: pulled in")
+        << QRect(700, 300, 400, 120) << QRect(750, 320, 50, 14) << QPoint(624, 342);
+    QTest::newRow("no room either side: as low as the screen allows")
+        << QRect(0, 0, 400, 740) << QRect(10, 30, 50, 14) << QPoint(0, 28);
+  }
+  void theDialogLeavesTheHitUncovered() {
+    QFETCH(QRect, frame);
+    QFETCH(QRect, hit);
+    QFETCH(QPoint, place);
+    const QRect screen(0, 0, 1024, 768);
+    QCOMPARE(ui::PlaceClearOf(frame, hit, screen), place);
+  }
+
+  // Qt's dialogs speak the user's language where Qt knows it, and Japanese otherwise.
+  void qtsOwnWordsFollowTheLocale_data() {
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("lookIn");
+    QTest::newRow("Japanese") << QLocale(QLocale::Japanese, QLocale::Japan) << "ja"
+                              << "アドレス:";
+    QTest::newRow("English: Qt's own text would be the one English thing")
+        << QLocale(QLocale::English, QLocale::UnitedStates) << "ja"
+        << "アドレス:";
+    QTest::newRow("no locale set") << QLocale::c() << "ja"
+                                   << "アドレス:";
+    QTest::newRow("a language Qt has: its own") << QLocale(QLocale::German, QLocale::Germany) << "de"
+                                                << "Suchen in:";
+    QTest::newRow("a language Qt has not: Japanese") << QLocale(QLocale::Icelandic, QLocale::Iceland) << "ja"
+                                                     << "アドレス:";
+  }
+  void qtsOwnWordsFollowTheLocale() {
+    QFETCH(QLocale, locale);
+    QFETCH(QString, language);
+    QFETCH(QString, lookIn);
+    QTranslator translator;
+    QVERIFY2(ui::LoadQtTranslation(translator, locale), "qt6-translations-l10n is not installed");
+    QCOMPARE(translator.language().left(2), language);
+    QCOMPARE(translator.translate("QFileDialog", "Look in:"), lookIn);
   }
 
   void busyCursorIsRestoredOnLeavingTheScope() {

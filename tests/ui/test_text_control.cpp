@@ -1,5 +1,5 @@
 // The text control: modified flag and undo, the maximum length on every way in, selection and
-// search, wrap, Shift-JIS CR LF bytes and files, and file drops.
+// search, wrap, the clipboard's plain text, input-method compositions, and file drops.
 #include <QtTest>
 
 #include <QClipboard>
@@ -16,6 +16,12 @@ void Type(TextControl& control, const QString& text) {
   QInputMethodEvent commit;
   commit.setCommitString(text);
   QCoreApplication::sendEvent(&control, &commit);
+}
+
+// An input method showing a word it has not committed yet.
+void Compose(TextControl& control, const QString& word) {
+  QInputMethodEvent composing(word, {});
+  QCoreApplication::sendEvent(&control, &composing);
 }
 
 QMimeData* FileDrag(const QStringList& paths) {
@@ -66,6 +72,20 @@ class TestTextControl : public QObject {
     QVERIFY(control.Modified());
   }
 
+  void modifiedChangesAreSignalledOnceEachWay() {
+    TextControl control;
+    QSignalSpy changed(&control, &TextControl::ModifiedChanged);
+    Type(control, QStringLiteral("a"));
+    Type(control, QStringLiteral("b"));
+    control.SetModified(false);
+    control.SetModified(false);
+    control.Undo();  // away from the saved text
+    control.SetText(QStringLiteral("new"));
+    QList<bool> values;
+    for (const QList<QVariant>& signal : changed) values << signal.first().toBool();
+    QCOMPARE(values, QList<bool>({true, false, true, false}));
+  }
+
   void anEditAfterClearingTheFlagSetsItAgain() {
     TextControl control;
     Type(control, QStringLiteral("a"));
@@ -78,8 +98,11 @@ class TestTextControl : public QObject {
     QVERIFY(control.Modified());
   }
 
+  // Each way in says how much it left out.
   void everyWayInStopsAtTheMaximumLength() {
     TextControl control;
+    QSignalSpy cut(&control, &TextControl::InputCut);
+    const auto leftOut = [&cut] { return cut.isEmpty() ? -1 : cut.takeFirst().first().toInt(); };
     control.SetMaxLength(10);
     QVERIFY(!control.SetText(QStringLiteral("0123456789AB")));
     QCOMPARE(control.Text(), QStringLiteral("0123456789"));
@@ -88,24 +111,95 @@ class TestTextControl : public QObject {
     control.moveCursor(QTextCursor::End);
     QTest::keyClick(&control, Qt::Key_A);
     QTest::keyClick(&control, Qt::Key_B);
+    QVERIFY(cut.isEmpty());
     QTest::keyClick(&control, Qt::Key_C);
     QCOMPARE(control.Text(), QStringLiteral("01234567ab"));
+    QCOMPARE(leftOut(), 1);
 
     control.SetText(QStringLiteral("0123456"));
     control.moveCursor(QTextCursor::End);
-    Type(control, QStringLiteral("あいうえ"));
+    Type(control, QStringLiteral("あいうえお"));
     QCOMPARE(control.Text(), QStringLiteral("0123456あいう"));
+    QCOMPARE(leftOut(), 2);
 
     control.SetText(QStringLiteral("01234567"));
     control.moveCursor(QTextCursor::End);
     QApplication::clipboard()->setText(QStringLiteral("xyz"));
     control.paste();
     QCOMPARE(control.Text(), QStringLiteral("01234567xy"));
+    QCOMPARE(leftOut(), 1);
 
     // Replacing a selection frees its room first.
     control.SetSelection(0, 4);
     control.paste();
     QCOMPARE(control.Text(), QStringLiteral("xyz4567xy"));
+    QVERIFY(cut.isEmpty());
+  }
+
+  // Pasted elsewhere, a copy brings no font or colour along: plain text only, in both kinds of
+  // control (the editor's, and the result window's read-only one).
+  void copyGivesPlainTextOnly_data() {
+    QTest::addColumn<bool>("readOnly");
+    QTest::newRow("editable") << false;
+    QTest::newRow("read-only") << true;
+  }
+  void copyGivesPlainTextOnly() {
+    QFETCH(bool, readOnly);
+    TextControl control;
+    control.setReadOnly(readOnly);
+    control.SetText(QStringLiteral("一行目\n二行目"));
+    control.SetSelection(1, 5);
+    control.copy();
+    const QMimeData* copied = QApplication::clipboard()->mimeData();
+    QCOMPARE(copied->formats(), QStringList{QStringLiteral("text/plain")});
+    QCOMPARE(copied->text(), QStringLiteral("行目\n二行"));
+  }
+
+  // A word being composed is shown but is not yet text; committed, it is.
+  void aComposedWordCountsOnlyOnceCommitted() {
+    TextControl control;
+    control.SetText(QStringLiteral("本文"));
+    control.moveCursor(QTextCursor::End);
+    Compose(control, QStringLiteral("にほんご"));
+    QCOMPARE(control.Composition(), QStringLiteral("にほんご"));
+    QCOMPARE(control.Text(), QStringLiteral("本文"));
+    QVERIFY(!control.Modified());
+
+    control.CommitComposition();
+    QCOMPARE(control.Text(), QStringLiteral("本文にほんご"));
+    QCOMPARE(control.Composition(), QString());
+    QVERIFY(control.Modified());
+    control.CommitComposition();  // nothing left to commit
+    QCOMPARE(control.Text(), QStringLiteral("本文にほんご"));
+  }
+
+  // A typed letter replaces a selection in one undo step; so does a composed word.
+  void replacingASelectionIsOneUndoStep_data() {
+    QTest::addColumn<bool>("composed");
+    QTest::newRow("typed letter") << false;
+    QTest::newRow("composed word") << true;
+  }
+  void replacingASelectionIsOneUndoStep() {
+    QFETCH(bool, composed);
+    TextControl control;
+    control.SetText(QStringLiteral("abcdef"));
+    control.moveCursor(QTextCursor::End);
+    Type(control, QStringLiteral("g"));  // an earlier step, which must stay
+    control.SetSelection(1, 2);
+    if (composed) {
+      Compose(control, QStringLiteral("に"));
+      Compose(control, QStringLiteral("にほ"));
+      Compose(control, QStringLiteral("日本"));
+      Type(control, QStringLiteral("日本"));
+      QCOMPARE(control.Text(), QStringLiteral("a日本defg"));
+    } else {
+      QTest::keyClick(&control, Qt::Key_X);
+      QCOMPARE(control.Text(), QStringLiteral("axdefg"));
+    }
+    control.Undo();
+    QCOMPARE(control.Text(), QStringLiteral("abcdefg"));
+    control.Undo();
+    QCOMPARE(control.Text(), QStringLiteral("abcdef"));
   }
 
   void pastedLineEndsBecomeLineEnds() {
