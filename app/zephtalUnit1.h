@@ -89,6 +89,7 @@ class TForm1 : public QMainWindow {
   QAction* ToHtml;
   QAction* ToNone1;
   QAction* ToCrDelete;
+  QAction* ToCharsetMeta;  // 文字コードを明記: the page's head names Shift_JIS
   QMenu* HelpMenu;
   QAction* HelpHelp;
   QAction* HelpNone1;
@@ -145,6 +146,7 @@ class TForm1 : public QMainWindow {
   virtual void FindDialog1Find();
   virtual void FindNextClick();
   virtual void ToCrDeleteClick();
+  virtual void ToCharsetMetaClick();
 
   virtual void ToHtmlClick();
 

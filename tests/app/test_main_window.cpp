@@ -50,6 +50,7 @@ class RecordingForm1 : public TForm1 {
   void FindDialog1Find() override { ran << "FindDialog1Find"; }
   void FindNextClick() override { ran << "FindNextClick"; }
   void ToCrDeleteClick() override { ran << "ToCrDeleteClick"; }
+  void ToCharsetMetaClick() override { ran << "ToCharsetMetaClick"; }
   void ToHtmlClick() override { ran << "ToHtmlClick"; }
   void HelpHelpClick() override { ran << "HelpHelpClick"; }
   void HelpAboutClick() override { ran << "HelpAboutClick"; }
@@ -126,7 +127,8 @@ class TestMainWindow : public QObject, formtest::FormFixture<RecordingForm1> {
                           << QStringList{"FindDo|検索(&F)|Ctrl+F|", "FindNext|次を検索(&N)|F3|"};
     QTest::newRow("Run") << "Jikkou"
                          << QStringList{"ToHtml|HTML変換(&R)|Ctrl+R|", "- ToNone1",
-                                        "ToCrDelete|改行ｺｰﾄﾞ(CR)を削除する||unchecked"};
+                                        "ToCrDelete|改行ｺｰﾄﾞ(CR)を削除する||unchecked",
+                                        "ToCharsetMeta|文字コードを明記(&M)||unchecked"};
     QTest::newRow("Help") << "HelpMenu"
                           << QStringList{"HelpHelp|ヘルプを開く(&C)|F1|", "- HelpNone1",
                                          "HelpAbout|バージョン情報(&A)||"};
@@ -152,7 +154,7 @@ class TestMainWindow : public QObject, formtest::FormFixture<RecordingForm1> {
         {"FindDo", "FindDoClick"},         {"FindNext", "FindNextClick"},     {"ToHtml", "ToHtmlClick"},
         {"ToCrDelete", "ToCrDeleteClick"}, {"HelpHelp", "HelpHelpClick"},     {"HelpAbout", "HelpAboutClick"},
         {"MigiUndo", "EditUndoClick"},     {"MigiCut", "EditCutClick"},       {"MigiCopy", "EditCopyClick"},
-        {"MigiPaste", "EditPasteClick"},   {"MigiDelete", "EditDeleteClick"},
+        {"MigiPaste", "EditPasteClick"},   {"MigiDelete", "EditDeleteClick"}, {"ToCharsetMeta", "ToCharsetMetaClick"},
     };
     for (const auto& pair : pairs) QTest::newRow(pair[0]) << pair[0] << pair[1];
   }
@@ -169,8 +171,10 @@ class TestMainWindow : public QObject, formtest::FormFixture<RecordingForm1> {
   void checkMarksAreLeftToTheHandlers() {
     form_->EditWrap->trigger();
     form_->ToCrDelete->trigger();
+    form_->ToCharsetMeta->trigger();
     QVERIFY(!form_->EditWrap->isChecked());
     QVERIFY(!form_->ToCrDelete->isChecked());
+    QVERIFY(!form_->ToCharsetMeta->isChecked());
   }
 
   void openingAMenuRunsItsHandler_data() {
