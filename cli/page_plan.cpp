@@ -69,6 +69,14 @@ std::optional<fs::path> PathBelowCurrentFolder(const std::string& name) {
   return below;
 }
 
+// Beside the FILE, or in folder under the FILE's folders; nothing when the folder has no place for it.
+std::optional<std::string> PagePlace(const std::string& name, const std::string& folder) {
+  if (folder.empty()) return HtmlPageName(name);
+  const std::optional<fs::path> below = PathBelowCurrentFolder(name);
+  if (!below) return std::nullopt;
+  return (fs::path(folder) / HtmlPageName(below->string())).string();
+}
+
 // Two names of the same place give the same key, through links to folders too.
 std::string PlaceKey(const std::string& name) {
   std::error_code error;
@@ -93,15 +101,12 @@ PagePlan PlanPages(const std::vector<std::string>& names, const std::string& fol
       plan.refused.push_back({input.name, ErrorText(input.error)});
       continue;
     }
-    std::string output = HtmlPageName(input.name);
-    if (!folder.empty()) {
-      const std::optional<fs::path> below = PathBelowCurrentFolder(input.name);
-      if (!below) {
-        plan.refused.push_back({input.name, "not below the current folder, so it has no place in " + folder});
-        continue;
-      }
-      output = (fs::path(folder) / HtmlPageName(below->string())).string();
+    const std::optional<std::string> place = PagePlace(input.name, folder);
+    if (!place) {
+      plan.refused.push_back({input.name, "not below the current folder, so it has no place in " + folder});
+      continue;
     }
+    const std::string& output = *place;
     if (const std::optional<FileId> outputId = IdOf(output); outputId && inputIds.count(*outputId)) {
       plan.refused.push_back({input.name, "its page " + output + " would be written over the input " + inputIds[*outputId]});
       continue;
@@ -115,7 +120,7 @@ PagePlan PlanPages(const std::vector<std::string>& names, const std::string& fol
     }
     std::error_code error;
     const fs::path pageFolder = fs::path(output).parent_path();
-    if (!folder.empty() && !pageFolder.empty()) fs::create_directories(pageFolder, error);
+    if (!folder.empty()) fs::create_directories(pageFolder, error);
     if (error) {
       plan.refused.push_back({pageFolder.string(), error.message()});
       continue;
