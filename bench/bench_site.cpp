@@ -3,6 +3,8 @@
 // and the same documents converted without files, and the files read and written without
 // conversion, to tell which of the two the time goes to. Wall time: the workers are threads.
 // The summary at the end gives the time per document and the ratios against the targets.
+// The site is made under $ZEPHTAL_BENCH_FOLDER (default /tmp): a disk's folder measures the
+// writes' syncs as a user meets them, /dev/shm (tmpfs, where a sync costs nothing) the rest.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -42,8 +44,12 @@ struct Site {
 Site& TheSite() {
   static Site* site = [] {
     auto* made = new Site;
-    char name[] = "/tmp/zephtal-bench-site-XXXXXX";
-    if (!mkdtemp(name)) std::abort();
+    const char* under = std::getenv("ZEPHTAL_BENCH_FOLDER");
+    std::string name = std::string(under && *under ? under : "/tmp") + "/zephtal-bench-site-XXXXXX";
+    if (!mkdtemp(name.data())) {
+      std::perror(name.c_str());
+      std::exit(1);
+    }
     made->folder = name;
     made->text["sjis"] = bench::RealisticDocument();
     const QByteArray sjis = QByteArray::fromStdString(made->text["sjis"]);

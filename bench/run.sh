@@ -4,6 +4,8 @@
 # the first argument is "site". Further arguments go to the benchmark, e.g.
 #   bash bench/run.sh --benchmark_repetitions=5 --benchmark_filter=realistic
 #   bash bench/run.sh site --benchmark_repetitions=3 --benchmark_enable_random_interleaving=true
+# The site's files go under $ZEPHTAL_BENCH_FOLDER (default /tmp); ZEPHTAL_BENCH_FOLDER=/dev/shm
+# leaves out the disk.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 benchmark=zephtal_bench
