@@ -8,7 +8,11 @@
 #include <QFontMetrics>
 #include <QImageReader>
 #include <QPainter>
+#include <QRegularExpression>
+#include <QTextBlock>
+#include <QTextCursor>
 
+#include "accessibility.h"
 #include "fonts.h"
 #include "sjis.h"
 
@@ -26,6 +30,28 @@ QFont PreviewFont() {
   return font;
 }
 
+// Qt's rich text lays out two things of the page unlike a browser. A picture just after a
+// preformatted block ("</PRE>" then "<IMG ...>") goes onto the block's last line, where a browser
+// starts a new line: an empty DIV between them ends the block as a browser would. And a paragraph
+// whose last line ends in <BR> gets an empty line after it, which a browser does not show.
+QString AsBrowsersReadIt(QString html) {
+  static const QRegularExpression pictureAfterBlock(QStringLiteral("</PRE>(\\s*)<IMG"),
+                                                    QRegularExpression::CaseInsensitiveOption);
+  return html.replace(pictureAfterBlock, QStringLiteral("</PRE>\\1<DIV></DIV><IMG"));
+}
+
+void DropTrailingLineBreaks(QTextDocument& page) {
+  QTextCursor edit(&page);
+  edit.beginEditBlock();
+  for (QTextBlock block = page.begin(); block.isValid(); block = block.next()) {
+    const QString text = block.text();
+    if (!text.endsWith(QChar::LineSeparator)) continue;
+    edit.setPosition(block.position() + static_cast<int>(text.size()) - 1);
+    edit.deleteChar();
+  }
+  edit.endEditBlock();
+}
+
 QImage LoadPicture(const QString& path) {
   if (path.isEmpty() || !QFileInfo(path).isFile()) return {};  // a FIFO named x.gif would block
   QImageReader reader(path);
@@ -39,6 +65,10 @@ PagePreview::PagePreview(QWidget* parent)
   setFont(PreviewFont());
   setOpenLinks(false);
   setOpenExternalLinks(false);
+  // A caret, so that the page can be read from the keyboard, by a screen reader too, which hears
+  // it as a document rather than the label Qt takes a QTextBrowser for.
+  setTextInteractionFlags(Qt::TextBrowserInteraction | Qt::TextSelectableByKeyboard);
+  zephtal::ui::ExposeAsDocument(this);
   // Its own menu would offer "Copy Link Location" in English; copying works from the keyboard.
   setContextMenuPolicy(Qt::NoContextMenu);
   connect(this, &QTextBrowser::anchorClicked, this, &PagePreview::LinkClicked);
@@ -48,7 +78,8 @@ void PagePreview::ShowPage(const QByteArray& page, const QString& pictureFolder)
   pictureFolder_ = pictureFolder;
   QString html = zephtal::DecodeSjis(page).text;
   html.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  setHtml(html);  // which also forgets the pictures of the last page: they may have changed since
+  setHtml(AsBrowsersReadIt(html));  // which also forgets the last page's pictures, which may have changed
+  DropTrailingLineBreaks(*document());
 }
 
 QVariant PagePreview::loadResource(int type, const QUrl& name) {

@@ -14,6 +14,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include "accessibility.h"
 #include "application.h"
 #include "busy_cursor.h"
 #include "convert.h"
@@ -61,6 +62,7 @@ TForm1::TForm1(zephtal::Engine& engine, QWidget* parent) : QMainWindow(parent), 
   CreateFileMenu();
   CreateEditMenu();
   CreateFindMenu();
+  CreateViewMenu();
   CreateRunMenu();
   CreateHelpMenu();
   CreatePopupMenu();
@@ -83,6 +85,7 @@ void TForm1::CreateComponents() {
 
   RichEdit1 = new ui::TextControl(this);
   RichEdit1->setObjectName(QStringLiteral("RichEdit1"));
+  RichEdit1->setAccessibleName(QStringLiteral("本文"));
   RichEdit1->setFont(ui::TextFont());
   RichEdit1->SetMaxLength(ui::TextControl::kDefaultMaxLength);
   RichEdit1->SetWordWrap(false);
@@ -93,6 +96,7 @@ void TForm1::CreateComponents() {
 
   MainMenu1 = menuBar();
   MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
+  MainMenu1->setAccessibleName(QStringLiteral("メニューバー"));
 
   OpenDialog1.kind = ui::FileDialog::Kind::Open;
   OpenDialog1.Filter = QStringLiteral("テキスト文書 (*.txt)|*.txt|すべて (*.*)|*.*");
@@ -130,6 +134,7 @@ QAction* TForm1::AddCheckItem(QMenu* menu, const char* name, const QString& capt
   item->setObjectName(QString::fromLatin1(name));
   item->setCheckable(true);
   item->setChecked(false);
+  ui::ExposeAsOption(item);
   connect(item, &QAction::triggered, this, [this, item, handler](bool checked) {
     item->setChecked(!checked);
     (this->*handler)();
@@ -193,6 +198,13 @@ void TForm1::CreateFindMenu() {
                      QKeySequence(Qt::Key_F3));
 }
 
+// Status on request, for a screen reader's user, who cannot reach the status bar's panels.
+void TForm1::CreateViewMenu() {
+  ViewMenu = AddMenu("ViewMenu", QStringLiteral("表示(&V)"));
+  ViewStatus = AddItem(ViewMenu, "ViewStatus", QStringLiteral("状態を読み上げる(&I)"),
+                       &TForm1::ViewStatusClick, QKeySequence(Qt::CTRL | Qt::Key_I));
+}
+
 void TForm1::CreateRunMenu() {
   Jikkou = AddMenu("Jikkou", QStringLiteral("実行(&R)"));
   ToHtml = AddItem(Jikkou, "ToHtml", QStringLiteral("HTML変換(&R)"), &TForm1::ToHtmlClick,
@@ -245,14 +257,16 @@ QToolButton* TForm1::AddToolButton(const char* name, QAction* command, const QSt
   ToolBar1->addAction(command);
   auto* button = qobject_cast<QToolButton*>(ToolBar1->widgetForAction(command));
   button->setObjectName(QString::fromLatin1(name));
+  button->setAccessibleName(hint);  // a picture alone says nothing to a screen reader
   button->setProperty("ImageIndex", picture);
   button->setFixedSize(kButtonHeight, kButtonHeight);
   return button;
 }
 
 void TForm1::CreateToolBar() {
-  ToolBar1 = addToolBar(QStringLiteral("ToolBar1"));
+  ToolBar1 = addToolBar(QStringLiteral("ツールバー"));
   ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
+  ToolBar1->setAccessibleName(QStringLiteral("ツールバー"));
   ToolBar1->setMovable(false);
   ToolBar1->setFloatable(false);
   ToolBar1->setContextMenuPolicy(Qt::PreventContextMenu);
@@ -297,6 +311,7 @@ void TForm1::FollowTextState() {
 void TForm1::CreateStatusBar() {
   StatusBar1 = statusBar();
   StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+  StatusBar1->setAccessibleName(QStringLiteral("ステータスバー"));
   MessagePanel = new ui::Announcer(StatusBar1);
   MessagePanel->setObjectName(QStringLiteral("MessagePanel"));
   StatusBar1->addWidget(MessagePanel, 1);
@@ -366,7 +381,7 @@ void TForm1::Button1Click() { ToHtmlClick(); }
 
 void TForm1::FileNewClick() {
   if (!AskToSaveChanges()) return;
-  ShowDocument(QString(), kNewFileName, zephtal::DocumentFormat{});
+  NewDocument(kNewFileName);
 }
 
 void TForm1::FileOpenClick() {
@@ -416,6 +431,7 @@ void TForm1::WMDropFiles(const QStringList& paths) {
 // The question New, Open, closing and a drop ask of a modified document. True when the command
 // may go on: the user saved the document or chose to drop the changes.
 bool TForm1::AskToSaveChanges() {
+  RichEdit1->CommitComposition();  // a word still being composed is a change too
   if (!RichEdit1->Modified()) return true;
   const ui::MessageResult answer =
       ui::MessageBox(this, SaveDialog1.FileName + QStringLiteral(" の変更を保存しますか？"), kAppTitle,
@@ -425,6 +441,8 @@ bool TForm1::AskToSaveChanges() {
   FileSaveAsClick();
   return !RichEdit1->Modified();
 }
+
+void TForm1::NewDocument(const QString& path) { ShowDocument(QString(), path, zephtal::DocumentFormat{}); }
 
 bool TForm1::OpenDocument(const QString& path) {
   const zephtal::DocumentFile file = zephtal::ReadDocument(path, RichEdit1->MaxLength());
@@ -437,6 +455,7 @@ bool TForm1::OpenDocument(const QString& path) {
 }
 
 bool TForm1::SaveDocument(const QString& path) {
+  RichEdit1->CommitComposition();
   const std::optional<zephtal::WriteOptions> options = AskBeforeWriting(this, path);
   if (!options) return false;
   const QString error = zephtal::WriteDocument(path, RichEdit1->Text(), documentFormat_, *options);
@@ -556,6 +575,7 @@ void TForm1::ToCharsetMetaClick() { ToCharsetMeta->setChecked(!ToCharsetMeta->is
 // The conversion command.
 
 void TForm1::ToHtmlClick() {
+  RichEdit1->CommitComposition();
   const QByteArray input = ConversionInput(RichEdit1->Text());
   const QString refusal = InputRefusal(input);
   if (!refusal.isEmpty()) {
@@ -575,6 +595,10 @@ void TForm1::ToHtmlClick() {
   }
   Form3->SetPage(page, engine_.TextWasCut(), SaveDialog1.FileName);
   ui::ShowModal(*Form3);
+}
+
+void TForm1::ViewStatusClick() {
+  MessagePanel->Announce(StatusPanels1->Sentence() + QStringLiteral("、") + EncodingPanel->text());
 }
 
 // Crash recovery.

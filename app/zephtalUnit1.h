@@ -51,6 +51,8 @@ class TForm1 : public QMainWindow {
 
   // Opens a file as File > Open does once the file is chosen; says why when it cannot.
   bool OpenDocument(const QString& path);
+  // An empty, unmodified document named path; nothing is written until it is saved.
+  void NewDocument(const QString& path);
   // Shows a recovered text as the unsaved document it was, under its old name.
   void RestoreDocument(const zephtal::RecoveredDocument& document);
 
@@ -90,6 +92,8 @@ class TForm1 : public QMainWindow {
   QAction* ToNone1;
   QAction* ToCrDelete;
   QAction* ToCharsetMeta;  // 文字コードを明記: the page's head names Shift_JIS
+  QMenu* ViewMenu;  // between 検索 and 実行
+  QAction* ViewStatus;
   QMenu* HelpMenu;
   QAction* HelpHelp;
   QAction* HelpNone1;
@@ -150,6 +154,8 @@ class TForm1 : public QMainWindow {
 
   virtual void ToHtmlClick();
 
+  virtual void ViewStatusClick();
+
   virtual void HelpHelpClick();
   virtual void HelpAboutClick();
 
@@ -170,6 +176,7 @@ class TForm1 : public QMainWindow {
   void CreateFileMenu();
   void CreateEditMenu();
   void CreateFindMenu();
+  void CreateViewMenu();
   void CreateRunMenu();
   void CreateHelpMenu();
   void CreatePopupMenu();

@@ -52,6 +52,7 @@ class RecordingForm1 : public TForm1 {
   void ToCrDeleteClick() override { ran << "ToCrDeleteClick"; }
   void ToCharsetMetaClick() override { ran << "ToCharsetMetaClick"; }
   void ToHtmlClick() override { ran << "ToHtmlClick"; }
+  void ViewStatusClick() override { ran << "ViewStatusClick"; }
   void HelpHelpClick() override { ran << "HelpHelpClick"; }
   void HelpAboutClick() override { ran << "HelpAboutClick"; }
 };
@@ -94,10 +95,12 @@ class TestMainWindow : public QObject, formtest::FormFixture<RecordingForm1> {
   }
 
  private slots:
-  void menuBarHoldsTheFiveMenusInOrder() {
+  // 表示 holds the command that reads the status bar aloud.
+  void menuBarHoldsTheMenusInOrder() {
     QStringList titles;
     for (QAction* entry : form_->MainMenu1->actions()) titles << entry->text();
-    QCOMPARE(titles, QStringList({"ファイル(&F)", "編集(&E)", "検索(&S)", "実行(&R)", "ヘルプ(&H)"}));
+    QCOMPARE(titles,
+             QStringList({"ファイル(&F)", "編集(&E)", "検索(&S)", "表示(&V)", "実行(&R)", "ヘルプ(&H)"}));
     QCOMPARE(form_->FileMenu->title(), QStringLiteral("ファイル(&F)"));
     QCOMPARE(form_->Jikkou->title(), QStringLiteral("実行(&R)"));
   }
@@ -125,6 +128,7 @@ class TestMainWindow : public QObject, formtest::FormFixture<RecordingForm1> {
                                          "EditWrap|右端で折り返す(&W)||unchecked"};
     QTest::newRow("Find") << "FindMenu"
                           << QStringList{"FindDo|検索(&F)|Ctrl+F|", "FindNext|次を検索(&N)|F3|"};
+    QTest::newRow("View") << "ViewMenu" << QStringList{"ViewStatus|状態を読み上げる(&I)|Ctrl+I|"};
     QTest::newRow("Run") << "Jikkou"
                          << QStringList{"ToHtml|HTML変換(&R)|Ctrl+R|", "- ToNone1",
                                         "ToCrDelete|改行ｺｰﾄﾞ(CR)を削除する||unchecked",
@@ -147,13 +151,17 @@ class TestMainWindow : public QObject, formtest::FormFixture<RecordingForm1> {
     QTest::addColumn<QString>("item");
     QTest::addColumn<QString>("handler");
     const char* pairs[][2] = {
-        {"FileNew", "FileNewClick"},       {"FileOpen", "FileOpenClick"},     {"FileSave", "FileSaveClick"},
-        {"FileSaveAs", "FileSaveAsClick"}, {"FileExit", "FileExitClick"},     {"EditUndo", "EditUndoClick"},
-        {"EditCut", "EditCutClick"},       {"EditCopy", "EditCopyClick"},     {"EditPaste", "EditPasteClick"},
-        {"EditDelete", "EditDeleteClick"}, {"EditAll", "EditAllClick"},       {"EditWrap", "EditWrapClick"},
-        {"FindDo", "FindDoClick"},         {"FindNext", "FindNextClick"},     {"ToHtml", "ToHtmlClick"},
-        {"ToCrDelete", "ToCrDeleteClick"}, {"HelpHelp", "HelpHelpClick"},     {"HelpAbout", "HelpAboutClick"},
-        {"MigiUndo", "EditUndoClick"},     {"MigiCut", "EditCutClick"},       {"MigiCopy", "EditCopyClick"},
+        {"FileNew", "FileNewClick"},       {"FileOpen", "FileOpenClick"},
+        {"FileSave", "FileSaveClick"},     {"FileSaveAs", "FileSaveAsClick"},
+        {"FileExit", "FileExitClick"},     {"EditUndo", "EditUndoClick"},
+        {"EditCut", "EditCutClick"},       {"EditCopy", "EditCopyClick"},
+        {"EditPaste", "EditPasteClick"},   {"EditDelete", "EditDeleteClick"},
+        {"EditAll", "EditAllClick"},       {"EditWrap", "EditWrapClick"},
+        {"FindDo", "FindDoClick"},         {"FindNext", "FindNextClick"},
+        {"ToHtml", "ToHtmlClick"},         {"ToCrDelete", "ToCrDeleteClick"},
+        {"ViewStatus", "ViewStatusClick"}, {"HelpHelp", "HelpHelpClick"},
+        {"HelpAbout", "HelpAboutClick"},   {"MigiUndo", "EditUndoClick"},
+        {"MigiCut", "EditCutClick"},       {"MigiCopy", "EditCopyClick"},
         {"MigiPaste", "EditPasteClick"},   {"MigiDelete", "EditDeleteClick"}, {"ToCharsetMeta", "ToCharsetMetaClick"},
     };
     for (const auto& pair : pairs) QTest::newRow(pair[0]) << pair[0] << pair[1];
@@ -201,12 +209,13 @@ class TestMainWindow : public QObject, formtest::FormFixture<RecordingForm1> {
     QTest::addColumn<QKeySequence>("key");
     QTest::addColumn<QString>("handler");
     const char* pairs[][2] = {
-        {"Ctrl+N", "FileNewClick"},  {"Ctrl+O", "FileOpenClick"},
-        {"Ctrl+S", "FileSaveClick"}, {"Ctrl+Shift+S", "FileSaveAsClick"},
-        {"Ctrl+Q", "FileExitClick"}, {"Ctrl+Z", "EditUndoClick"},
-        {"Ctrl+Y", "EditRedoClick"}, {"Ctrl+A", "EditAllClick"},
-        {"Ctrl+F", "FindDoClick"},   {"F3", "FindNextClick"},
-        {"Ctrl+R", "ToHtmlClick"},   {"F1", "HelpHelpClick"},
+        {"Ctrl+N", "FileNewClick"},    {"Ctrl+O", "FileOpenClick"},
+        {"Ctrl+S", "FileSaveClick"},   {"Ctrl+Shift+S", "FileSaveAsClick"},
+        {"Ctrl+Q", "FileExitClick"},   {"Ctrl+Z", "EditUndoClick"},
+        {"Ctrl+Y", "EditRedoClick"},   {"Ctrl+A", "EditAllClick"},
+        {"Ctrl+F", "FindDoClick"},     {"F3", "FindNextClick"},
+        {"Ctrl+I", "ViewStatusClick"}, {"Ctrl+R", "ToHtmlClick"},
+        {"F1", "HelpHelpClick"},
     };
     for (const auto& pair : pairs) QTest::newRow(pair[0]) << QKeySequence(pair[0]) << pair[1];
   }
