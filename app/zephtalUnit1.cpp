@@ -21,6 +21,7 @@
 #include "fonts.h"
 #include "html_page.h"
 #include "number_text.h"
+#include "page_file.h"
 #include "pictures.h"
 #include "recovery.h"
 #include "save_question.h"
@@ -211,6 +212,8 @@ void TForm1::CreateRunMenu() {
   ToNone1 = AddSeparator(Jikkou, "ToNone1");
   ToCrDelete =
       AddCheckItem(Jikkou, "ToCrDelete", QStringLiteral("改行ｺｰﾄﾞ(CR)を削除する"), &TForm1::ToCrDeleteClick);
+  ToCharsetMeta =
+      AddCheckItem(Jikkou, "ToCharsetMeta", QStringLiteral("文字コードを明記(&M)"), &TForm1::ToCharsetMetaClick);
 }
 
 void TForm1::CreateHelpMenu() {
@@ -566,6 +569,9 @@ void TForm1::ToCrDeleteClick() {
   ToCrDelete->setChecked(removeLineBreaks);
 }
 
+// A page opened from disk names its encoding to the browser only with this.
+void TForm1::ToCharsetMetaClick() { ToCharsetMeta->setChecked(!ToCharsetMeta->isChecked()); }
+
 // The conversion command.
 
 void TForm1::ToHtmlClick() {
@@ -581,8 +587,13 @@ void TForm1::ToHtmlClick() {
     engine_.ConvertText(input.constData());
   }
   if (!Form3) return;
-  Form3->SetPage(QByteArray(engine_.Result(), engine_.ResultLength()), engine_.TextWasCut(),
-                 SaveDialog1.FileName);
+  QByteArray page(engine_.Result(), engine_.ResultLength());
+  // Every page the engine makes starts with its head, where the element goes.
+  if (ToCharsetMeta->isChecked()) {
+    if (const auto withMeta = zephtal::WithCharsetMeta({page.constData(), size_t(page.size())}))
+      page = QByteArray::fromStdString(*withMeta);
+  }
+  Form3->SetPage(page, engine_.TextWasCut(), SaveDialog1.FileName);
   ui::ShowModal(*Form3);
 }
 

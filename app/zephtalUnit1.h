@@ -91,6 +91,7 @@ class TForm1 : public QMainWindow {
   QAction* ToHtml;
   QAction* ToNone1;
   QAction* ToCrDelete;
+  QAction* ToCharsetMeta;  // 文字コードを明記: the page's head names Shift_JIS
   QMenu* ViewMenu;  // between 検索 and 実行
   QAction* ViewStatus;
   QMenu* HelpMenu;
@@ -149,6 +150,7 @@ class TForm1 : public QMainWindow {
   virtual void FindDialog1Find();
   virtual void FindNextClick();
   virtual void ToCrDeleteClick();
+  virtual void ToCharsetMetaClick();
 
   virtual void ToHtmlClick();
 

@@ -8,13 +8,13 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "convert.h"
 #include "documents.h"
+#include "median_reporter.h"
 
 namespace {
 
@@ -53,17 +53,11 @@ void ConvertWithCmark(benchmark::State& state, const std::string& markdown) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * markdown.size()));
 }
 
-// Prints the usual table, then the ratios against the targets.
-class SummaryReporter : public benchmark::ConsoleReporter {
+// Prints the usual table, then the ratios against the targets. CPU time: steadier than wall time
+// on a shared machine.
+class SummaryReporter : public bench::MedianReporter {
  public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    // CPU time: steadier than wall time on a shared machine. With repetitions, the median wins.
-    for (const auto& run : runs) {
-      const bool wanted = run.run_type == Run::RT_Iteration || run.aggregate_name == "median";
-      if (wanted && !run.error_occurred) microseconds_[run.run_name.function_name] = run.GetAdjustedCPUTime();
-    }
-  }
+  SummaryReporter() : MedianReporter(Clock::Cpu) {}
 
   void Finalize() override {
     ConsoleReporter::Finalize();
@@ -78,19 +72,12 @@ class SummaryReporter : public benchmark::ConsoleReporter {
                     (Time(other) / markdownBytes) / (realistic / static_cast<double>(realisticBytes)));
     }
     std::printf("\nWorst cases against zephtal/realistic (target: at most 3x its CPU time):\n");
-    for (const auto& [name, time] : microseconds_)
+    for (const auto& [name, time] : Times())
       if (name.rfind("zephtal/worst/", 0) == 0)
         std::printf("  %-40s %5.2fx\n", name.c_str(), time / realistic);
   }
 
   size_t realisticBytes = 1, markdownBytes = 1;
-
- private:
-  double Time(const std::string& name) const {
-    const auto it = microseconds_.find(name);
-    return it == microseconds_.end() ? 0 : it->second;
-  }
-  std::map<std::string, double> microseconds_;
 };
 
 }  // namespace

@@ -1,4 +1,6 @@
 // The command-line converter: reads the arguments, converts, writes, and returns the exit status.
+// Callable in-process (the benchmark does), once at a time: it reads and writes the process's
+// standard streams.
 #pragma once
 
 namespace zephtal {

@@ -65,6 +65,30 @@ QString TooLong(const QString& path, int maxLength) {
   return QStringLiteral("「%1」は長すぎて開けません（%2 文字まで）。").arg(path).arg(maxLength);
 }
 
+// The file with the editor's LF line ends, and how far it reads as UTF-8.
+struct Utf8Reading {
+  QByteArray lines;
+  bool byteOrderMark = false;
+  qsizetype firstBadByte = -1;  // in lines
+};
+
+Utf8Reading ReadUtf8(const QByteArray& file) {
+  Utf8Reading reading;
+  reading.byteOrderMark = file.startsWith(kByteOrderMark);
+  reading.lines = QByteArray::fromStdString(EditorLines({file.constData(), size_t(file.size())}, "\n"));
+  reading.firstBadByte = FirstBadUtf8Byte(reading.lines, reading.byteOrderMark ? kByteOrderMark.size() : 0);
+  return reading;
+}
+
+// A file that reads as UTF-8 to its end.
+DecodedDocument Utf8Document(const QByteArray& file, const Utf8Reading& utf8) {
+  DecodedDocument result;
+  const qsizetype textStart = utf8.byteOrderMark ? kByteOrderMark.size() : 0;
+  result.format = {TextEncoding::Utf8, utf8.byteOrderMark, FirstLineEndIsCrLf(file)};
+  result.text = QString::fromUtf8(utf8.lines.constData() + textStart, utf8.lines.size() - textStart);
+  return result;
+}
+
 }  // namespace
 
 QString EncodingName(TextEncoding encoding) {
@@ -73,15 +97,11 @@ QString EncodingName(TextEncoding encoding) {
 
 DecodedDocument DecodeDocument(const QByteArray& file) {
   DecodedDocument result;
-  const bool mark = file.startsWith(kByteOrderMark);
-  const QByteArray bytes = QByteArray::fromStdString(EditorLines({file.constData(), size_t(file.size())}, "\n"));
-  const qsizetype textStart = mark ? kByteOrderMark.size() : 0;
-  const qsizetype badUtf8 = FirstBadUtf8Byte(bytes, textStart);
-  if (badUtf8 < 0 && (mark || HasByteAbove7F(bytes))) {
-    result.format = {TextEncoding::Utf8, mark, FirstLineEndIsCrLf(file)};
-    result.text = QString::fromUtf8(bytes.constData() + textStart, bytes.size() - textStart);
-    return result;
-  }
+  const Utf8Reading utf8 = ReadUtf8(file);
+  const QByteArray& bytes = utf8.lines;
+  const bool mark = utf8.byteOrderMark;
+  const qsizetype badUtf8 = utf8.firstBadByte;
+  if (badUtf8 < 0 && (mark || HasByteAbove7F(bytes))) return Utf8Document(file, utf8);
   const SjisDecoded sjis = mark ? SjisDecoded{} : DecodeSjis(bytes);
   if (!mark && sjis.ok()) {
     result.text = sjis.text;
@@ -90,6 +110,15 @@ DecodedDocument DecodeDocument(const QByteArray& file) {
   const bool sjisGotFurther = !mark && sjis.problems.first().offset >= badUtf8;
   result.format.encoding = sjisGotFurther ? TextEncoding::ShiftJis : TextEncoding::Utf8;
   result.badLine = LineAt(bytes, sjisGotFurther ? sjis.problems.first().offset : badUtf8);
+  return result;
+}
+
+DecodedDocument DecodeUtf8Document(const QByteArray& file) {
+  const Utf8Reading utf8 = ReadUtf8(file);
+  if (utf8.firstBadByte < 0) return Utf8Document(file, utf8);
+  DecodedDocument result;
+  result.format.encoding = TextEncoding::Utf8;
+  result.badLine = LineAt(utf8.lines, utf8.firstBadByte);
   return result;
 }
 

@@ -38,6 +38,8 @@ struct DecodedDocument {
 };
 
 DecodedDocument DecodeDocument(const QByteArray& bytes);
+// The bytes read as UTF-8 only (a byte-order mark allowed), whatever else they might be.
+DecodedDocument DecodeUtf8Document(const QByteArray& bytes);
 
 struct EncodedDocument {
   QByteArray bytes;                     // every line ends with the format's line end

@@ -4,6 +4,7 @@
 #include "convert.h"
 #include "editor_lines.h"
 #include "file_io.h"
+#include "page_file.h"
 #include "sjis.h"
 
 namespace zephtal {
@@ -26,10 +27,7 @@ QString InputRefusal(const QByteArray& input) {
 }
 
 QString SuggestedHtmlName(const QString& documentName) {
-  const qsizetype fileNameStart = documentName.lastIndexOf(u'/') + 1;
-  const qsizetype dot = documentName.lastIndexOf(u'.');
-  const QString stem = dot >= fileNameStart ? documentName.left(dot) : documentName;
-  return stem + QStringLiteral(".htm");
+  return QString::fromStdString(HtmlPageName(documentName.toStdString()));
 }
 
 QByteArray PageFileBytes(const QByteArray& page) {

@@ -18,8 +18,7 @@ QByteArray ConversionInput(const QString& editorText);
 // empty when it may be converted.
 QString InputRefusal(const QByteArray& input);
 
-// The document's name with the extension of its file-name part (what follows the last "/")
-// replaced by ".htm"; a file-name part without "." just gains it.
+// HtmlPageName (page_file.h), the name zephtal-convert gives a page too.
 QString SuggestedHtmlName(const QString& documentName);
 
 // The page as its file holds it: every line, the last one too, ends with CR LF.

@@ -1,6 +1,7 @@
 // The conversion command and the result window: the byte limits and their refusals, the road from
-// the menu, Ctrl+R and the toolbar to the window, the page shown as the engine built it, saving
-// under the suggested name (bytes, cancel, write errors), the cut notice and the copy commands.
+// the menu, Ctrl+R and the toolbar to the window, the page shown as the engine built it, the
+// charset element, saving under the suggested name (bytes, cancel, write errors), the cut notice
+// and the copy commands.
 #include <QtTest>
 
 #include <sys/stat.h>
@@ -345,6 +346,47 @@ class TestConvertCommand : public QObject {
     QVERIFY(page.contains(zephtal::EncodeSjis(QStringLiteral("<TITLE>題名</TITLE>")).bytes));
     QCOMPARE(formtest::ReadBytes(suggested), page);
     QCOMPARE(Entries(dir.path()), QStringList{QStringLiteral("メモ.htm")});
+    VERIFY_AS_SCRIPTED(dialogs);
+  }
+
+  // 文字コードを明記, unchecked at start: checked, the element stands first in the head of the page
+  // shown and of the file saved, and nothing else changes; unchecked again, the page is the
+  // engine's byte for byte.
+  void charsetMetaNamesShiftJisInThePageAndItsFile_data() {
+    QTest::addColumn<int>("keepLineBreaks");
+    QTest::newRow("line breaks kept") << 1;
+    QTest::newRow("line breaks removed") << 0;
+  }
+  void charsetMetaNamesShiftJisInThePageAndItsFile() {
+    QFETCH(int, keepLineBreaks);
+    QTemporaryDir dir;
+    Forms forms = CreateForms();
+    TForm1& form = *forms.Form1;
+    forms.engine->KeepLineBreaks = keepLineBreaks;
+    form.SaveDialog1.FileName = dir.filePath(QStringLiteral("memo.txt"));
+    form.RichEdit1->SetText(QStringLiteral("題名\n本文です\n"));
+    const QByteArray head = "<HTML><HEAD><META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=Shift_JIS\">";
+    QVERIFY(!form.ToCharsetMeta->isChecked());
+
+    form.ToCharsetMeta->trigger();
+    QVERIFY(form.ToCharsetMeta->isChecked());
+    ScriptedDialogs dialogs;
+    QString shown;
+    dialogs.CloseModal(QDialog::Accepted, [&](QDialog&) {
+      shown = forms.Form3->RichEdit1->Text();
+      QTest::mouseClick(forms.Form3->Button1, Qt::LeftButton);
+    });
+    dialogs.ChooseFile(dir.filePath(QStringLiteral("memo.htm")));
+    form.ToHtmlClick();
+    const QByteArray page = PageOf(*forms.engine);
+    QVERIFY(page.startsWith("<HTML><HEAD><TITLE>"));
+    const QByteArray withMeta = head + page.mid(int(strlen("<HTML><HEAD>")));
+    QCOMPARE(shown, Shown(withMeta));
+    QCOMPARE(formtest::ReadBytes(dir.filePath(QStringLiteral("memo.htm"))), PageFileBytes(withMeta));
+
+    form.ToCharsetMeta->trigger();
+    QVERIFY(!form.ToCharsetMeta->isChecked());
+    QCOMPARE(Convert(forms, form.RichEdit1->Text(), dialogs), Shown(page));
     VERIFY_AS_SCRIPTED(dialogs);
   }
 

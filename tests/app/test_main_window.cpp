@@ -50,6 +50,7 @@ class RecordingForm1 : public TForm1 {
   void FindDialog1Find() override { ran << "FindDialog1Find"; }
   void FindNextClick() override { ran << "FindNextClick"; }
   void ToCrDeleteClick() override { ran << "ToCrDeleteClick"; }
+  void ToCharsetMetaClick() override { ran << "ToCharsetMetaClick"; }
   void ToHtmlClick() override { ran << "ToHtmlClick"; }
   void ViewStatusClick() override { ran << "ViewStatusClick"; }
   void HelpHelpClick() override { ran << "HelpHelpClick"; }
@@ -130,7 +131,8 @@ class TestMainWindow : public QObject, formtest::FormFixture<RecordingForm1> {
     QTest::newRow("View") << "ViewMenu" << QStringList{"ViewStatus|状態を読み上げる(&I)|Ctrl+I|"};
     QTest::newRow("Run") << "Jikkou"
                          << QStringList{"ToHtml|HTML変換(&R)|Ctrl+R|", "- ToNone1",
-                                        "ToCrDelete|改行ｺｰﾄﾞ(CR)を削除する||unchecked"};
+                                        "ToCrDelete|改行ｺｰﾄﾞ(CR)を削除する||unchecked",
+                                        "ToCharsetMeta|文字コードを明記(&M)||unchecked"};
     QTest::newRow("Help") << "HelpMenu"
                           << QStringList{"HelpHelp|ヘルプを開く(&C)|F1|", "- HelpNone1",
                                          "HelpAbout|バージョン情報(&A)||"};
@@ -160,7 +162,7 @@ class TestMainWindow : public QObject, formtest::FormFixture<RecordingForm1> {
         {"ViewStatus", "ViewStatusClick"}, {"HelpHelp", "HelpHelpClick"},
         {"HelpAbout", "HelpAboutClick"},   {"MigiUndo", "EditUndoClick"},
         {"MigiCut", "EditCutClick"},       {"MigiCopy", "EditCopyClick"},
-        {"MigiPaste", "EditPasteClick"},   {"MigiDelete", "EditDeleteClick"},
+        {"MigiPaste", "EditPasteClick"},   {"MigiDelete", "EditDeleteClick"}, {"ToCharsetMeta", "ToCharsetMetaClick"},
     };
     for (const auto& pair : pairs) QTest::newRow(pair[0]) << pair[0] << pair[1];
   }
@@ -177,8 +179,10 @@ class TestMainWindow : public QObject, formtest::FormFixture<RecordingForm1> {
   void checkMarksAreLeftToTheHandlers() {
     form_->EditWrap->trigger();
     form_->ToCrDelete->trigger();
+    form_->ToCharsetMeta->trigger();
     QVERIFY(!form_->EditWrap->isChecked());
     QVERIFY(!form_->ToCrDelete->isChecked());
+    QVERIFY(!form_->ToCharsetMeta->isChecked());
   }
 
   void openingAMenuRunsItsHandler_data() {

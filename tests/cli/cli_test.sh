@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# zephtal-convert from the outside: output, line ends, refusals, file errors, usage errors, and how
-# -o treats what stands at its name.
+# zephtal-convert from the outside: output, line ends, refusals, file errors, usage errors, how -o
+# treats what stands at its name, input encodings, the charset element, and pages for many files.
 set -u
 cli=$(realpath "$1")  # the test changes folder once
 tmp=$(mktemp -d)
@@ -107,7 +107,9 @@ check_true "no temporary file left" test -z "$(ls -A "$tmp" "$tmp/outs" | grep '
 
 "$cli" --bogus > /dev/null 2>&1; check "unknown option" 2 $?
 "$cli" -o > /dev/null 2>&1; check "-o without a name" 2 $?
-"$cli" a b > /dev/null 2>&1; check "two inputs" 2 $?
+for args in "-o x a b" "-o x -d d a" "a - b" "-d d -" "-d d" "-j 0 a" "-j x a" "--from latin1 a" "--from" "-d"; do
+  "$cli" $args > /dev/null 2>&1; check "usage error: $args" 2 $?
+done
 for bad in 0 -1 x 4x ""; do
   "$cli" --tab-width "$bad" "$tmp/in.txt" > /dev/null 2>&1; check "--tab-width '$bad'" 2 $?
 done
@@ -117,6 +119,118 @@ printf 'T\r\na\tb\r\n' > "$tmp/tab.txt"
 check_true "20 is lowered to 16" cmp -s "$tmp/t20" "$tmp/t16"
 "$cli" --help | grep -q Usage; check "--help" 0 $?
 "$cli" --version | grep -q zephtal-convert; check "--version" 0 $?
+
+# Encodings: UTF-8, with or without a byte-order mark, is converted as the editor converts it.
+title='見本ページ'
+body='本文です〜、ｶﾀｶﾅ'
+printf '%s\r\n%s\r\n・りんご\r\n' "$title" "$body" | iconv -f UTF-8 -t CP932 > "$tmp/twin-sjis.txt"
+printf '%s\n%s\n・りんご\n' "$title" "$body" > "$tmp/twin-utf8.txt"
+printf '\357\273\277%s\r\n%s\r\n・りんご' "$title" "$body" > "$tmp/twin-bom.txt"
+"$cli" "$tmp/twin-sjis.txt" > "$tmp/twin-sjis.htm"; check "the Shift-JIS twin" 0 $?
+for twin in utf8 bom; do
+  "$cli" "$tmp/twin-$twin.txt" > "$tmp/twin-$twin.htm"; check "UTF-8 twin ($twin)" 0 $?
+  check_true "UTF-8 twin ($twin) gives the Shift-JIS twin's page" cmp -s "$tmp/twin-sjis.htm" "$tmp/twin-$twin.htm"
+  "$cli" --from utf-8 "$tmp/twin-$twin.txt" | cmp -s - "$tmp/twin-sjis.htm"; check "--from utf-8 ($twin)" 0 $?
+done
+"$cli" --from sjis "$tmp/twin-sjis.txt" | cmp -s - "$tmp/twin-sjis.htm"; check "--from sjis on Shift-JIS" 0 $?
+printf 'T\n笑顔😀と①\n' > "$tmp/emoji.txt"
+"$cli" "$tmp/emoji.txt" | iconv -f CP932 -t UTF-8 > "$tmp/emoji.htm"; check "a character outside Shift-JIS" 0 $?
+check_true "it becomes a character reference" grep -q '^笑顔&#128512;と①' "$tmp/emoji.htm"
+"$cli" --from sjis "$tmp/twin-utf8.txt" > "$tmp/as-given.htm"; check "--from sjis on UTF-8" 0 $?
+check_true "--from sjis keeps the UTF-8 bytes as given" \
+  test "$(head -n 1 "$tmp/as-given.htm")" = "<HTML><HEAD><TITLE>$title</TITLE></HEAD><BODY>"$'\r'
+# Neither: the line of the first bad byte, read in the encoding that got further.
+printf 'T\nok\n\377\376\n' > "$tmp/neither.txt"
+"$cli" "$tmp/neither.txt" > "$tmp/o" 2> "$tmp/e"; check "neither encoding is refused" 1 $?
+check_true "neither: file, line and reason" grep -q "neither.txt:3: neither UTF-8 nor Shift-JIS: read as Shift-JIS" "$tmp/e"
+check_true "neither: nothing written" test ! -s "$tmp/o"
+printf 'T\n\343\201\202\n\343\201\n' > "$tmp/cut-utf8.txt"
+"$cli" "$tmp/cut-utf8.txt" > /dev/null 2> "$tmp/e"; check "UTF-8 cut inside a character" 1 $?
+check_true "cut UTF-8: its line" grep -q "cut-utf8.txt:3: neither UTF-8 nor Shift-JIS: read as UTF-8" "$tmp/e"
+"$cli" --from utf-8 "$tmp/twin-sjis.txt" > /dev/null 2> "$tmp/e"; check "--from utf-8 refuses Shift-JIS" 1 $?
+check_true "--from utf-8: its line" grep -q "twin-sjis.txt:1: not UTF-8" "$tmp/e"
+# Half-width katakana are three UTF-8 bytes and one Shift-JIS byte: 102,400 of them fit.
+{ printf 'T\n'; head -c 102397 /dev/zero | tr '\0' 'a' | sed 's/a/ｱ/g'; } > "$tmp/kana.txt"
+"$cli" "$tmp/kana.txt" > /dev/null 2>&1; check "307 KB of UTF-8 that is 102,400 Shift-JIS bytes" 0 $?
+{ printf 'T\n'; head -c 102398 /dev/zero | tr '\0' 'a' | sed 's/a/ｱ/g'; } > "$tmp/kana-over.txt"
+"$cli" "$tmp/kana-over.txt" > /dev/null 2> "$tmp/e"; check "one katakana more is too long" 1 $?
+check_true "its limit message" grep -q 'kana-over.txt: テキストファイルが制限の100KByteを越えています！' "$tmp/e"
+
+# --charset-meta: the element right after <HEAD>, and not one other byte changed.
+meta='<META HTTP-EQUIV="Content-Type" CONTENT="text/html; charset=Shift_JIS">'
+for opts in "" "--no-line-breaks"; do
+  "$cli" $opts "$tmp/twin-sjis.txt" > "$tmp/plain.htm"
+  "$cli" $opts --charset-meta "$tmp/twin-sjis.txt" > "$tmp/meta.htm"; check "--charset-meta $opts" 0 $?
+  check_true "--charset-meta $opts: the head starts with the element" \
+    test "$(head -c 83 "$tmp/meta.htm")" = "<HTML><HEAD>$meta"
+  check_true "--charset-meta $opts: nothing else changes" \
+    cmp -s "$tmp/meta.htm" <(head -c 12 "$tmp/plain.htm"; printf '%s' "$meta"; tail -c +13 "$tmp/plain.htm")
+done
+
+# Pages for many files: beside them, or with -d in a folder under their folders; one file that
+# fails is reported and the others are written.
+mkdir -p "$tmp/site/news" "$tmp/site/empty"
+cd "$tmp/site" || exit 1
+cp "$tmp/twin-sjis.txt" index.txt; cp "$tmp/twin-utf8.txt" news/spring.txt; cp "$tmp/in.txt" news/memo
+: > empty/blank.txt
+"$cli" -d ../out index.txt news/spring.txt empty/blank.txt news/memo 2> "$tmp/e"
+check "-d with one failing file" 1 $?
+check_true "-d: the failure named with its reason" grep -q "empty/blank.txt: テキストファイルが空です！" "$tmp/e"
+check_true "-d: the failure alone is said" test "$(wc -l < "$tmp/e")" = 1
+check_true "-d: the others are written" cmp -s ../out/index.htm "$tmp/twin-sjis.htm"
+check_true "-d: in their folders" cmp -s ../out/news/spring.htm "$tmp/twin-sjis.htm"
+check_true "-d: a name without an extension gains .htm" cmp -s ../out/news/memo.htm "$tmp/out.htm"
+check_true "-d: no page for the failed file" test ! -e ../out/empty/blank.htm
+"$cli" index.txt news/spring.txt; check "several files beside their pages" 0 $?
+check_true "pages beside their files" cmp -s index.htm "$tmp/twin-sjis.htm"
+check_true "pages beside their files, in folders" cmp -s news/spring.htm "$tmp/twin-sjis.htm"
+"$cli" -d ../one news/memo; check "-d with one file" 0 $?
+check_true "-d with one file writes into the folder" cmp -s ../one/news/memo.htm "$tmp/out.htm"
+for i in $(seq 12); do cp "$tmp/twin-bom.txt" "news/n$i.txt"; done
+"$cli" -j 1 -d ../j1 news/n*.txt && "$cli" -j 2 -d ../j2 news/n*.txt; check "-j 1 and -j 2" 0 $?
+check_true "-j 2 gives the pages of -j 1" diff -r ../j1 ../j2
+check_true "12 pages" test "$(ls ../j2/news | wc -l)" = 12
+
+# Pages refused before anything is converted: each named with its reason, the others written.
+cp index.txt about.txt; cp index.txt about.md; cp "$tmp/out.htm" old.htm; printf 'X\n' > ../outside.txt
+refusals=(
+  "about.md|its page ../refused/about.htm is also the page of about.txt"
+  "old.htm|"  # written into the folder: not over itself
+  "../outside.txt|not below the current folder, so it has no place in ../refused"
+  "$tmp/outside.txt|not below the current folder"
+)
+"$cli" -d ../refused about.txt about.md old.htm ../outside.txt "$tmp/outside.txt" "$tmp/site/news/../index.txt" \
+  ./about.txt 2> "$tmp/e"; check "-d: refused pages" 1 $?
+for row in "${refusals[@]}"; do
+  file=${row%%|*} reason=${row#*|}
+  if [ -n "$reason" ]; then
+    check_true "-d refuses $file" grep -qF "$file: $reason" "$tmp/e"
+  else
+    check_true "-d takes $file" test -s "../refused/$file"
+  fi
+done
+check_true "-d: about.txt's page is written, once" cmp -s ../refused/about.htm "$tmp/twin-sjis.htm"
+check_true "-d: an absolute name below the current folder keeps its folders" test -s ../refused/index.htm
+check_true "-d: nothing outside the folder" test ! -e ../outside.htm -a ! -e outside.htm
+check_true "-d: three refusals, nothing else said" test "$(wc -l < "$tmp/e")" = 3
+"$cli" index.txt old.htm 2> "$tmp/e"; check "a page over its own input" 1 $?
+check_true "the input is named" grep -qF "old.htm: its page old.htm would be written over the input old.htm" "$tmp/e"
+check_true "the input is kept" cmp -s old.htm "$tmp/out.htm"
+cp index.txt ro.txt; echo "old page" > ro.htm; chmod 444 ro.htm
+"$cli" ro.txt index.txt 2> "$tmp/e"; check "a read-only page among several" 1 $?
+check_true "read-only page refused" grep -qF "ro.htm: read-only file (--force writes it anyway)" "$tmp/e"
+check_true "read-only page kept" grep -q "old page" ro.htm
+"$cli" --force ro.txt index.txt; check "--force among several" 0 $?
+check_true "--force wrote the read-only page" cmp -s ro.htm "$tmp/twin-sjis.htm"
+
+# The count of files done shows on a terminal only, and is cleared at the end.
+"$cli" -d ../quiet news/n*.txt 2> "$tmp/e"; check "many files, standard error not a terminal" 0 $?
+check_true "no count when not on a terminal" test ! -s "$tmp/e"
+if command -v script > /dev/null; then
+  script -qec "$cli -j 1 -d ../on-tty news/n*.txt" /dev/null > "$tmp/tty"; check "many files on a terminal" 0 $?
+  check_true "the count goes up to 12 of 12" grep -q "12 of 12 files" "$tmp/tty"
+  check_true "and is cleared at the end" test "$(tail -c 4 "$tmp/tty" | od -An -c | tr -d ' ')" = '\r033[K'
+fi
 
 echo "$passed passed, $failed failed"
 [ "$failed" = 0 ]
