@@ -64,7 +64,7 @@ class SummaryReporter : public bench::MedianReporter {
     const double realistic = Time("zephtal/realistic");
     if (realistic <= 0) return;
     std::printf(
-        "\nPer input byte, zephtal/realistic against the Markdown twin (target: at least 2x md4c; CPU "
+        "\nPer input byte, zephtal/realistic against the Markdown twin (target: at least 3x md4c; CPU "
         "time):\n");
     for (const char* other : {"md4c/realistic-markdown", "cmark/realistic-markdown"}) {
       if (Time(other) > 0)

@@ -29,13 +29,13 @@ inline void CopyBytes(char* to, const char* from, int n) {
   }
 }
 
-// Appends n bytes of src to buf, which holds len bytes and has room for capacity bytes and a
-// terminator. Returns false, and leaves buf as it was, when they would not fit.
+// Appends n bytes of src to buf, which holds len bytes and has room for capacity bytes. Returns
+// false, and leaves buf as it was, when they would not fit. No terminator: every buffer's length
+// is tracked beside it.
 inline bool Append(char* buf, int& len, int capacity, const char* src, int n) {
   if (n > capacity - len) return false;
   CopyBytes(buf + len, src, n);
   len += n;
-  buf[len] = '\0';
   return true;
 }
 

@@ -25,7 +25,6 @@ constexpr auto kNoClass = static_cast<LineClass>('\0');
 
 constexpr std::string_view kHeadOpen = "<HTML><HEAD><TITLE>";
 constexpr std::string_view kHeadClose = "</TITLE></HEAD><BODY>\n";
-constexpr std::string_view kTail = "</BODY></HTML>\n";
 constexpr int kTitleRoom = kLineLimit - static_cast<int>(kHeadOpen.size() + kHeadClose.size());
 
 // The longest start of text, at most limit bytes, that ends between two characters.
@@ -41,48 +40,32 @@ int CharBoundaryAtMost(const char* text, int limit) {
 
 }  // namespace
 
-void Passes::AssembleBlocks() {
-  knownLines_ = 0;  // TextBuf may have changed since the inline pass wrote it
-  TakeResult(AssembleText(TextBuf, textLen_, OutBuf));
-}
+void Passes::AssembleBlocks() { TakeResult(AssembleText(TextBuf, textLen_, OutBuf)); }
 
 // Assembles the text of length bytes into out and returns the length of the page. Each line is
 // read where it stands and written straight after the page so far, which has room for far more
 // than one line: a line that passes the limit is simply not counted.
 int Passes::AssembleText(const char* text, int length, char* out) {
-  const int known = knownLines_;
-  knownLines_ = 0;
   int outLen = 0;
-  int k = 0;
-  for (int offset = 0; offset < length; ++k) {
+  for (int k = 0, offset = 0; offset < length; ++k) {
     const char* line = text + offset;
-    const int n = NextLineLength(k, known, line, length - offset);
+    const int n = LineLength(line, length - offset);
     offset += n;
-    // A line handed on ends in its line feed.
-    const int textLength = k < known || line[n - 1] == '\n' ? n - 1 : n;
-    const LineMarkup markup = MarkupOf(k, line, textLength);
-    const int written = WriteLine(markup, line, out + outLen);
+    const int textLength = line[n - 1] == '\n' ? n - 1 : n;
+    const int written = WriteLine(MarkupOf(k, line, textLength), line, out + outLen);
     if (k > kPageLines || written > kPassLimit - outLen) {
       textWasCut_ = true;
       break;
     }
-    // The markup holds no "<" that an "R" or "C" follows, and its own "<" and ">" form none
-    // with the line's text.
-    HandOnLine(k, written, !markup.closing.empty() && markup.closing.back() == '\n', MayHoldMarker(k, known));
     outLen += written;
   }
-  const int tail = static_cast<int>(kTail.size());
-  if (Append(out, outLen, kPassLimit, kTail.data(), tail))
-    HandOnLine(k, tail, true, false);
-  else
-    textWasCut_ = true;
+  if (!Append(out, outLen, kPassLimit, kPageTail.data(), static_cast<int>(kPageTail.size()))) textWasCut_ = true;
   out[outLen] = '\0';
   return outLen;
 }
 
-// The markup of line k, whose length bytes (without its line feed) begin at line. Inline, as the
-// line writer below: they run once per line, and a call costs about as much as their work.
-inline Passes::LineMarkup Passes::MarkupOf(int k, const char* line, int length) {
+// The markup of line k, whose length bytes (without its line feed) begin at line.
+Passes::LineMarkup Passes::MarkupOf(int k, const char* line, int length) {
   if (length >= kLongLine) return {""sv, 0, length, "\n"sv};
   if (k == 0) return TitleMarkup(line, length);
 
@@ -171,17 +154,16 @@ std::string_view Passes::CloseParagraph(int k, std::string_view closing) {
 }
 
 // Writes the line's markup around its bytes from markup.from to markup.to to out and returns the
-// bytes written: never more than a line's output, see kLongLine and kTitleRoom.
+// bytes written: never more than a line's output, see kLongLine and kTitleRoom. Inline: it runs
+// once per line, and a call costs about as much as its work.
 inline int Passes::WriteLine(const LineMarkup& markup, const char* line, char* out) {
-  // A line out of step with its letter may lack the prefix its letter would cut.
-  const int from = markup.from > markup.to ? markup.to : markup.from;
   int written = 0;
   auto put = [&](const char* bytes, size_t n) {
     CopyBytes(out + written, bytes, static_cast<int>(n));
     written += static_cast<int>(n);
   };
   if (!markup.opening.empty()) put(markup.opening.data(), markup.opening.size());
-  put(line + from, static_cast<size_t>(markup.to - from));
+  put(line + markup.from, static_cast<size_t>(markup.to - markup.from));
   put(markup.closing.data(), markup.closing.size());
   return written;
 }

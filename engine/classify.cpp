@@ -34,16 +34,12 @@ void Passes::ClassifyText(const char* text, int length) {
   int k = 0;
   for (int offset = 0; offset < length; ++k) {
     const int n = LineLength(text + offset, length - offset);
-    if (k < kHandedLines) {
-      lineLengths_[k] = static_cast<uint16_t>(n);
-      lineMarkers_[k] = true;  // not asked for: the text is not escaped yet
-    }
+    if (k <= kPageLines) lineLengths_[k] = static_cast<uint16_t>(n);
     SetClass(k, ClassifyLine(k, text + offset, n));
     offset += n;
   }
   const int lines = k;
   lineCount_ = lines;
-  knownLines_ = lines < kHandedLines ? lines : kHandedLines;
   // Line 0 is the title whatever it holds; an empty text has no lines and no title.
   if (lines > 0) SetClass(0, LineClass::Title);
   LineClasses[lines] = '\0';

@@ -5,6 +5,10 @@
 
 #include <cstring>
 
+#if defined(__SSE2__) && !defined(ZEPHTAL_PORTABLE_SCANS)
+#include <emmintrin.h>
+#endif
+
 #include "append.h"
 #include "find.h"
 #include "lines.h"
@@ -43,14 +47,12 @@ void Passes::ConvertText(const char* text) {
     length = kMaxInputBytes;
     textWasCut_ = true;
   }
-  // Each pass reads what the pass before it left and writes its result to the other one of
-  // OutBuf and TextBuf, rather than into OutBuf and then copied back; so the text starts in OutBuf
-  // for the page to end in TextBuf. The tab pass ends the lines with CR LF itself, as ToCRLF would.
+  // The classifier needs the lines after each line, so it reads the whole text first; then each
+  // line goes through the other passes at once (page.cpp), which gives the page that the passes
+  // give one after the other, without carrying the text from buffer to buffer.
   const int stripped = StripCR(OutBuf, text, length);
   ClassifyText(OutBuf, stripped);
-  const int inlined = InlineText(OutBuf, stripped, TextBuf);
-  const int assembled = AssembleText(TextBuf, inlined, OutBuf);
-  textLen_ = ExpandText(OutBuf, assembled, TextBuf, true);
+  textLen_ = WritePage(OutBuf, stripped, TextBuf);
 }
 
 void Passes::ClearBuffers() {
@@ -59,7 +61,6 @@ void Passes::ClearBuffers() {
   OutBuf[0] = LineBuf[0] = '\0';
   std::memset(LineClasses, 0, static_cast<size_t>(lineCount_) + 1);
   lineCount_ = 0;
-  knownLines_ = 0;
   textWasCut_ = false;
 }
 
@@ -86,9 +87,32 @@ int Passes::ReadLine(int offset) {
 int StripCR(char* destination, const char* source, int length) {
   // A CR is never the second byte of a double-byte character, so every CR byte goes. The text is
   // copied two words at a time, and a CR in them ends the part that is kept: the next two words
-  // start after the CR. Nothing is written past the bytes of the text read so far.
+  // start after the CR. Nothing is written past the length of the text.
   int written = 0;
   int read = 0;
+#if defined(__SSE2__) && !defined(ZEPHTAL_PORTABLE_SCANS)
+  // Where the compiler targets SSE2: sixteen bytes a step, whatever they hold, so that no read
+  // waits for the search of the one before. The pieces between their CRs are stored sixteen bytes
+  // at a time, each store overwriting what the one before put past its piece. The pieces are read
+  // up to sixteen bytes past the step: a step needs 32 bytes of text left. The words below take
+  // the rest.
+  const __m128i cr = _mm_set1_epi8('\r');
+  const auto load = [](const char* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
+  const auto store = [](char* p, __m128i bytes) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), bytes); };
+  for (; length - read >= 32; read += 16) {
+    const char* const step = source + read;
+    const __m128i bytes = load(step);
+    int start = 0;
+    for (auto crs = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, cr))); crs != 0; crs &= crs - 1) {
+      const int at = __builtin_ctz(crs);
+      store(destination + written, load(step + start));
+      written += at - start;
+      start = at + 1;
+    }
+    store(destination + written, start == 0 ? bytes : load(step + start));
+    written += 16 - start;
+  }
+#endif
   for (uint64_t first, second; length - read >= 16;) {
     std::memcpy(&first, source + read, 8);
     std::memcpy(&second, source + read + 8, 8);

@@ -96,29 +96,78 @@ bool IsChanged(char c, unsigned char changed) { return kEscapes.of[static_cast<u
   return p;
 }
 
+// Where the first byte that may make a line's converted form differ from it stands in the n
+// bytes at line, or n: a "<" or ">", or a space that follows a space.
+int FirstChangeAt(const char* line, int n) {
+  int i = 0;
+#if defined(__SSE2__) && !defined(ZEPHTAL_PORTABLE_SCANS)
+  // Sixteen bytes at a time, the last sixteen overlapping the ones before; the byte after each
+  // sixteen is read for the spaces, and the line's end is followed by a byte of the text or its
+  // terminator.
+  const __m128i less = _mm_set1_epi8('<');
+  const __m128i greater = _mm_set1_epi8('>');
+  const __m128i space = _mm_set1_epi8(' ');
+  if (n < 16) {
+    // A short line is looked at whole, without a branch for each byte: the sixteen bytes from its
+    // start lie in the buffer, which goes on far past the text, and those past the line are left out.
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line));
+    const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + 1));
+    const __m128i spaces = _mm_and_si128(_mm_cmpeq_epi8(bytes, space), _mm_cmpeq_epi8(next, space));
+    const __m128i hits =
+        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, less), _mm_cmpeq_epi8(bytes, greater)), spaces);
+    const unsigned found = static_cast<unsigned>(_mm_movemask_epi8(hits)) & FirstBits(n);
+    return found ? __builtin_ctz(found) : n;
+  }
+  for (;; i += 16) {
+    const int at = n - i >= 16 ? i : n - 16;
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + at));
+    const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + at + 1));
+    const __m128i spaces = _mm_and_si128(_mm_cmpeq_epi8(bytes, space), _mm_cmpeq_epi8(next, space));
+    const __m128i hits =
+        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, less), _mm_cmpeq_epi8(bytes, greater)), spaces);
+    if (const int found = _mm_movemask_epi8(hits)) return at + __builtin_ctz(static_cast<unsigned>(found));
+    if (at + 16 >= n) return n;
+  }
+#endif
+  for (; i < n; ++i) {
+    const char c = line[i];
+    if (c == '<' || c == '>' || (c == ' ' && i + 1 < n && line[i + 1] == ' ')) return i;
+  }
+  return n;
+}
+
 }  // namespace
 
-void Passes::ConvertInline() {
-  knownLines_ = 0;  // TextBuf may have changed since the classifier read it
-  TakeResult(InlineText(TextBuf, textLen_, OutBuf));
+// Most lines hold nothing that escaping changes, and convert to themselves; the one-go path then
+// copies them straight from the text. Such a line ends in its line feed, is far below the
+// escaper's stop, holds no ">" and no run of spaces, and no "<" but an alignment marker just
+// before its line feed, which the escaper leaves raw. One segment then runs over the whole line,
+// so its first space is plain and every other space follows a byte that is no space. Bytes after
+// the line are read, up to seventeen from its start: the text goes on after it, or ends in its
+// terminator in a buffer far larger than any text.
+Passes::Unchanged Passes::UnchangedByEscaping(const char* line, int n) {
+  if (n > kEscapeStop || line[n - 1] != '\n') return Unchanged::No;
+  const int at = FirstChangeAt(line, n);
+  if (at == n) return Unchanged::Plain;
+  if (at == n - 3 && line[at] == '<' && (line[n - 2] == 'R' || line[n - 2] == 'C')) return Unchanged::EndsInMarker;
+  return Unchanged::No;
 }
+
+void Passes::ConvertInline() { TakeResult(InlineText(TextBuf, textLen_, OutBuf)); }
 
 // Converts the text of length bytes into out and returns the length of the result.
 int Passes::InlineText(const char* text, int length, char* out) {
-  const int known = knownLines_;
-  knownLines_ = 0;
   int outLen = 0;
   for (int k = 0, offset = 0; offset < length; ++k) {
-    const int n = NextLineLength(k, known, text + offset, length - offset);
-    const int lineStart = outLen;
-    const unsigned markersBefore = markersWritten_;
-    if (!ConvertInlineLine(k, text + offset, n, out, outLen)) {
+    const int n = LineLength(text + offset, length - offset);
+    // Written in place past the end of the output, which has room for far more than a line.
+    const int written = InlineLine(k, text + offset, n, out + outLen);
+    if (written > kPassLimit - outLen) {
+      // Out keeps only the lines before it, so that the letters still match the lines.
       textWasCut_ = true;
       break;
     }
-    // Every line ends in its line feed. The escaper's markers are the only "<" it writes that an
-    // "R" or "C" follows.
-    HandOnLine(k, outLen - lineStart, true, markersWritten_ != markersBefore);
+    outLen += written;
     offset += n;
     if (k == kLastLine) {
       if (offset < length) textWasCut_ = true;
@@ -129,30 +178,24 @@ int Passes::InlineText(const char* text, int length, char* out) {
   return outLen;
 }
 
-// Appends line k, n bytes at line, converted to out and ended by a line feed. When it does not fit,
-// out keeps only the lines before it, so that the letters still match the lines, and the result is
-// false.
-inline bool Passes::ConvertInlineLine(int k, const char* line, int n, char* out, int& outLen) {
-  const int lineStart = outLen;
+// Converts line k, n bytes at line, to out, which has room for kInlineLineRoom bytes, and returns
+// the length of the result: at most kLineLimit bytes, ended by the line's only line feed.
+int Passes::InlineLine(int k, const char* line, int n, char* out) {
   const bool escapeOnly = ClassOf(k) == LineClass::Title || ClassOf(k) == LineClass::PreBody;
-  const int textEnd = lineStart + kLongestLineText;  // the furthest a line's text may reach in out
+  int outLen = 0;
   for (int p = 0; p < n;) {
-    // Written in place past the end of the output, which has room for far more than a line.
+    // Each segment is written whole after the text so far; what passes the line's room is cut.
     int length = n - p;
     const int written = ConvertNextSegment(line + p, length, escapeOnly, out + outLen);
-    if (written > textEnd - outLen) {
-      outLen += KeepWhatFits(line + p, length, escapeOnly, out + outLen, written, textEnd - outLen);
+    if (written > kLongestLineText - outLen) {
+      outLen += KeepWhatFits(line + p, length, escapeOnly, out + outLen, written, kLongestLineText - outLen);
       break;
     }
     p += length;
     outLen += written;
   }
-  if (outLen == lineStart || out[outLen - 1] != '\n') EndLine(out, lineStart, outLen);
-  if (outLen > kPassLimit) {
-    outLen = lineStart;
-    return false;
-  }
-  return true;
+  if (outLen == 0 || out[outLen - 1] != '\n') EndLine(out, outLen);
+  return outLen;
 }
 
 // The converted segment at out, written bytes from the length bytes at rest, passes the room left
@@ -172,8 +215,8 @@ int Passes::KeepWhatFits(const char* rest, int length, bool escapeOnly, char* ou
 // reader cut without one, or a line whose text a limit cut before it. A raw "<" that ends it is
 // the escaper's alignment marker whose letter a limit cut off; alone it could open a tag with
 // whatever follows, so it goes too.
-void Passes::EndLine(char* out, int lineStart, int& outLen) {
-  if (outLen > lineStart && out[outLen - 1] == '<') --outLen;
+void Passes::EndLine(char* out, int& outLen) {
+  if (outLen > 0 && out[outLen - 1] == '<') --outLen;
   out[outLen++] = '\n';
 }
 
@@ -203,6 +246,11 @@ int Passes::EscapeWithin(const char* in, int n, int keepSpaces, char* out, int r
 // after it, so the bytes before that are escaped at once, and a rest without either, the usual
 // case, is escaped in a single scan.
 inline int Passes::ConvertNextSegment(const char* rest, int& n, bool escapeOnly, char* out) {
+  // The line feed after a tag, the end of many lines, is a segment of its own.
+  if (n == 1 && rest[0] == '\n') {
+    out[0] = '\n';
+    return 1;
+  }
   const int keepSpaces = escapeOnly ? 1 : 0;
   int done = 0;
   int written = rest[0] == '<' ? 0 : EscapeUpTo<true>(rest, n, keepSpaces, out, done, 0, kEscapeStop);
@@ -225,6 +273,27 @@ inline int Passes::ConvertNextSegment(const char* rest, int& n, bool escapeOnly,
 // a character: plain byte searches find exactly the single-byte ones.
 int Passes::FindTag(const char* rest, int n, int& kind) {
   kind = kTextSegment;
+#if defined(__SSE2__) && !defined(ZEPHTAL_PORTABLE_SCANS)
+  // Most tags are short: when the first ">" is among the sixteen bytes from rest, two compares
+  // find it and every "<" before it.
+  const unsigned greater = BytesEqualTo16(rest, '>');
+  const int span = greater != 0 ? __builtin_ctz(greater) : 16;
+  if (span < n && span < 16) {
+    const unsigned less = BytesEqualTo16(rest, '<') & FirstBits(span);
+    // A ">" before any "<" makes the rest of the line text.
+    if (less == 0) return n;
+    // Only the last two "<" before a ">" can make a link. The "<" are told apart by clearing the
+    // lowest bit, not counted: without a popcount instruction in the baseline x86-64, counting
+    // calls the library.
+    const unsigned others = less & (less - 1);
+    const bool atMostTwo = (others & (others - 1)) == 0;
+    const unsigned beforeLast = less & ~(1u << (31 - __builtin_clz(less)));
+    const int chosen = atMostTwo ? __builtin_ctz(less) : 31 - __builtin_clz(beforeLast);
+    if (chosen != 0) return chosen;
+    kind = others == 0 ? kImageCandidate : kLinkCandidate;
+    return span + 1;
+  }
+#endif
   const char* const gt = FindByte(rest, n, '>');
   if (!gt) return n;
   int count = 0;

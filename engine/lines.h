@@ -1,5 +1,4 @@
-// Where a line of TextBuf ends, as the line reader cuts it, found without copying the line, and the
-// line ends that one pass hands on to the next.
+// Where a line of TextBuf ends, as the line reader cuts it, found without copying the line.
 #pragma once
 
 #include <cstring>
@@ -35,23 +34,6 @@ inline int LineLength(const char* text, int rest) {
   const char* lf = FindByte(text, window, '\n');
   if (lf) return static_cast<int>(lf - text) + 1;
   return rest <= kLineLimit ? rest : PieceLength(text);
-}
-
-// Line k of a text that a pass reads, rest bytes from line to the terminator: known of its lines
-// are known from the pass that wrote the text.
-inline int Passes::NextLineLength(int k, int known, const char* line, int rest) const {
-  return k < known ? lineLengths_[k] : LineLength(line, rest);
-}
-
-// Hands on the length n of line k that a pass has written, while every line it wrote so far is a
-// line as the line reader cuts it: it ends in its only line feed and fits the limit. The passes
-// put a line feed only at the end of a line.
-inline void Passes::HandOnLine(int k, int n, bool endsInLineFeed, bool mayHoldMarker) {
-  if (k == knownLines_ && k < kHandedLines && n > 0 && n <= kLineLimit && endsInLineFeed) {
-    lineLengths_[k] = static_cast<uint16_t>(n);
-    lineMarkers_[k] = mayHoldMarker;
-    ++knownLines_;
-  }
 }
 
 }  // namespace zephtal

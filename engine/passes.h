@@ -67,7 +67,10 @@ class Passes {
   void ClassifyText(const char* text, int length);
   int InlineText(const char* text, int length, char* out);
   int AssembleText(const char* text, int length, char* out);
-  int ExpandText(const char* text, int length, char* out, bool crlf);
+  int ExpandText(const char* text, int length, char* out);
+  // ConvertText's way after the classifier: each line through the inline pass, the block pass and
+  // the tab pass at once, written once into out with CR LF line ends (page.cpp).
+  int WritePage(const char* text, int length, char* out);
 
   // Helpers of the classifier.
   LineClass ClassifyLine(int k, const char* line, int n) const;
@@ -82,28 +85,39 @@ class Passes {
   static constexpr int kEscapeStop = kSegmentLimit - kLongestEscape;
   // A line's converted text, so that with its line feed the next pass reads it as one line.
   static constexpr int kLongestLineText = kLineLimit - 1;
-  bool ConvertInlineLine(int k, const char* line, int n, char* out, int& outLen);
+  // What converting a line may write: each segment is converted whole after the line's text so
+  // far, which stays within kLongestLineText bytes, before the part past it is cut; one byte is
+  // kept to spare.
+  static constexpr int kInlineLineRoom = kLongestLineText + kSegmentLimit + 1;
+  int InlineLine(int k, const char* line, int n, char* out);
+  // Whether converting the line of n bytes at line gives the line itself, with or without an
+  // alignment marker at its end.
+  enum class Unchanged { No, Plain, EndsInMarker };
+  static Unchanged UnchangedByEscaping(const char* line, int n);
   int ConvertNextSegment(const char* rest, int& n, bool escapeOnly, char* out);
   static int FindTag(const char* rest, int n, int& kind);
   int EscapeSegment(const char* in, int n, int keepSpaces, char* out);
   template <bool untilAngle>
   int EscapeUpTo(const char* in, int n, int keepSpaces, char* out, int& i, int written, int stop);
   int KeepWhatFits(const char* rest, int length, bool escapeOnly, char* out, int written, int room);
-  static void EndLine(char* out, int lineStart, int& outLen);
+  static void EndLine(char* out, int& outLen);
   int EscapeWithin(const char* in, int n, int keepSpaces, char* out, int room);
   int MakeImageTag(const char* candidate, int len, char* out);
   int PictureTag(const char* name, int nameLen, char* out);
   int MakeLinkTag(const char* candidate, int len, char* out);
   static int LinkOpening(const char* target, int targetLen, char* out);
   char linkWork_[kSegmentLimit + 1];  // a link's text, converted
+  unsigned markersWritten_ = 0;       // raw alignment markers the escaper has written
 
   // Helpers of the block pass. A line's markup: the opening, the bytes from..to of the line
-  // (without its line feed) and the closing.
+  // (without its line feed; from <= to) and the closing, which ends in the line feed.
   struct LineMarkup {
     std::string_view opening;
     int from, to;
     std::string_view closing;
+    int Length() const { return static_cast<int>(opening.size() + closing.size()) + to - from; }
   };
+  static constexpr std::string_view kPageTail = "</BODY></HTML>\n";
   LineMarkup MarkupOf(int k, const char* line, int length);
   // The letter of line k; 0, the letter of no line, outside LineClasses.
   LineClass ClassOrNone(int k) const {
@@ -115,20 +129,11 @@ class Passes {
   std::string_view CloseParagraph(int k, std::string_view closing);
   static int WriteLine(const LineMarkup& markup, const char* line, char* out);
 
-  // Line ends handed on from each line pass to the next within ConvertText, so that a pass need
-  // not search its text for line feeds: the first knownLines_ lines of the text that the next
-  // pass reads are lineLengths_[0], [1] ... bytes long, as the line reader cuts them. No pass
-  // after the classifier reads more lines than the inline pass passes on: the page's lines and one
-  // more. With them goes whether a line may hold a "<" that an "R" or "C" follows, which only the
-  // escaper's markers bring into a page: the tab pass need not look at the "<" of the other lines.
-  static constexpr int kHandedLines = 1 + kPageLines + 1;
-  uint16_t lineLengths_[kHandedLines];
-  bool lineMarkers_[kHandedLines];
-  int knownLines_ = 0;
-  unsigned markersWritten_ = 0;  // raw markers the escaper has written; only its changes count
-  int NextLineLength(int k, int known, const char* line, int rest) const;
-  bool MayHoldMarker(int k, int known) const { return k >= known || lineMarkers_[k]; }
-  void HandOnLine(int k, int n, bool endsInLineFeed, bool mayHoldMarker);
+  // The lengths of the lines that the classifier read, as the line reader cuts them, for the
+  // one-go path, which writes no more than the title and the page's lines; and the line it
+  // converts.
+  uint16_t lineLengths_[1 + kPageLines];
+  char lineWork_[kInlineLineRoom];
 
   int textLen_ = 0;    // bytes in TextBuf
   int lineCount_ = 0;  // lines that ClassifyLines classified

@@ -26,17 +26,22 @@ enum class LinkKind { Tel, Mail, Web };
 
 char FoldToUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
-bool EndsWithFolded(const char* text, int len, std::string_view suffix) {
-  const int n = static_cast<int>(suffix.size());
-  if (len < n) return false;
-  for (int i = 0; i < n; ++i)
-    if (FoldToUpper(text[len - n + i]) != suffix[i]) return false;
-  return true;
+// Four bytes as one word, the first lowest.
+uint32_t Word(const char* four) {
+  uint32_t word;
+  std::memcpy(&word, four, 4);
+  return word;
 }
 
+// Compared a word at a time: the suffixes come in any order and case in a document's tags, and a
+// branch for each letter would often be mispredicted. A letter differs from its upper case in the
+// 0x20 bit alone, and the bytes compared are letters but for the ".", which is kept as it is.
 bool HasPictureSuffix(const char* name, int len) {
-  return EndsWithFolded(name, len, ".GIF"sv) || EndsWithFolded(name, len, ".JPG"sv) ||
-         EndsWithFolded(name, len, ".JPEG"sv);
+  if (len < 4) return false;
+  const uint32_t last = Word(name + len - 4);
+  const uint32_t dotted = last | 0x20202000u;
+  const bool jpeg = len >= 5 && name[len - 5] == '.' && (last | 0x20202020u) == Word("jpeg");
+  return dotted == Word(".gif") || dotted == Word(".jpg") || jpeg;
 }
 
 // Every position is tested, not only the starts of characters. The byte after the text, a ">" or
@@ -44,6 +49,13 @@ bool HasPictureSuffix(const char* name, int len) {
 // names and targets of real pages are ASCII: eight bytes without their top bit set go at once.
 bool HoldsDoubleByte(const char* text, int len) {
   int i = 0;
+#if defined(__SSE2__) && !defined(ZEPHTAL_PORTABLE_SCANS)
+  if (len <= 16) {
+    const unsigned top = TopBits16(text) & FirstBits(len);
+    if (top == 0) return false;
+    i = __builtin_ctz(top);
+  }
+#endif
   for (uint64_t word; len - i >= 8; i += 8) {
     std::memcpy(&word, text + i, 8);
     if (word & 0x8080808080808080u) break;
@@ -95,6 +107,8 @@ char32_t NextAttributeCharacter(const char*& p, const char* end) {
 // and line breaks ignored, any case), is "javascript", "vbscript" or "data". A document's link
 // must never run script when it is clicked.
 bool IsScriptTarget(const char* href, int len) {
+  // A scheme ends in a ":", typed or as a character reference.
+  if (!FindByte(href, len, ':') && !FindByte(href, len, '&')) return false;
   const char* p = href;
   const char* const end = href + len;
   char scheme[11];

@@ -63,6 +63,30 @@ TEST(StripCR, RemovesEveryCRAndEndsWithLF) {
   }
 }
 
+// Long texts are copied many bytes at a time: CRs alone, in runs, at every place in those bytes
+// and at the very end, against a copy made byte by byte.
+TEST(StripCR, LongTextsLoseEveryCR) {
+  std::vector<std::string> texts;
+  for (int gap = 1; gap <= 40; ++gap) {
+    std::string text;
+    for (int i = 0; i < 300; ++i) text += i % gap == 0 ? '\r' : static_cast<char>('a' + i % 26);
+    texts.push_back(text);
+    texts.push_back(text + "\r\n" + Sjis("見本") + "\r");
+    texts.push_back(Repeat(std::string(static_cast<size_t>(gap), 'x') + "\r\n", 20));
+  }
+  texts.push_back(std::string(100, '\r'));
+  for (const auto& text : texts) {
+    std::string expected;
+    for (char c : text)
+      if (c != '\r') expected += c;
+    if (expected.empty() || expected.back() != '\n') expected += '\n';
+    std::string out(text.size() + 2, '\0');
+    const int n = zephtal::StripCR(&out[0], text.c_str(), static_cast<int>(text.size()));
+    EXPECT_EQ(out.substr(0, static_cast<size_t>(n)), expected) << text.size() << " bytes";
+    EXPECT_EQ(out[static_cast<size_t>(n)], '\0');
+  }
+}
+
 TEST(ToCRLF, PutsCRBeforeEveryLF) {
   const struct {
     std::string in, out;
