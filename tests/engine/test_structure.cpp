@@ -86,7 +86,7 @@ TEST(ClassifyOnly, LeavesTheLastPageAndTheNextConversionAlone) {
   EXPECT_FALSE(engine->TextWasCut());
 }
 
-// Each line as segments: "|" between them, and what each becomes.
+// Each line cut into its segments, with what each becomes.
 TEST(NextSegment, CutsAndJudgesAsTheInlinePass) {
   const struct {
     std::string line;
