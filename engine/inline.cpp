@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <cstring>
 
-#if defined(__SSE2__)
+#if defined(__SSE2__) && !defined(ZEPHTAL_PORTABLE_SCANS)
 #include <emmintrin.h>
 #endif
 
@@ -61,7 +61,7 @@ bool IsChanged(char c, unsigned char changed) { return kEscapes.of[static_cast<u
 // runs once for every run of text, most of them short, and a call would cost more than the scan.
 [[gnu::always_inline]] inline const char* CopyUnchanged(const char* p, const char* limit, char* out,
                                                         unsigned char changed) {
-#if defined(__SSE2__)
+#if defined(__SSE2__) && !defined(ZEPHTAL_PORTABLE_SCANS)
   // Sixteen bytes at a time are compared with each byte that escaping changes (with spaces kept,
   // "<" stands in for the space). The word scan below takes the rest.
   const __m128i less = _mm_set1_epi8('<');
@@ -212,7 +212,8 @@ inline int Passes::ConvertNextSegment(const char* rest, int& n, bool escapeOnly,
     // A candidate begins with the "<" where escaping paused, so nothing of it is written yet.
     if (kind == kImageCandidate && !escapeOnly) return MakeImageTag(rest, n, out);
     if (kind == kLinkCandidate && !escapeOnly) return MakeLinkTag(rest, n, out);
-    if (written <= kEscapeStop) written = EscapeUpTo<false>(rest, n, keepSpaces, out, done, written, kEscapeStop);
+    if (written <= kEscapeStop)
+      written = EscapeUpTo<false>(rest, n, keepSpaces, out, done, written, kEscapeStop);
   }
   // The line's own line feed is written after a stop all the same.
   if (done < n && !(done == n - 1 && rest[done] == '\n')) textWasCut_ = true;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string_view>
+#include <utility>
 
 #include "append.h"
 #include "find.h"
@@ -55,6 +56,64 @@ bool HoldsDoubleByte(const char* text, int len) {
 bool IsTelByte(char c) { return (c >= '0' && c <= '9') || c == '-' || c == '#' || c == '*' || c == ':'; }
 
 bool IsAccessKey(char c) { return (c >= '0' && c <= '9') || c == '-' || c == '#' || c == '*'; }
+
+// The character that the attribute text at p, before end, stands for as a browser reads it, and
+// where the next one begins. Only what can spell a scheme is decoded: numeric references (with or
+// without their ";") and the named ones for ":", tab and line feed; no other named reference
+// stands for an ASCII letter, digit or one of those. Anything else is taken byte by byte.
+char32_t NextAttributeCharacter(const char*& p, const char* end) {
+  if (*p != '&') return static_cast<unsigned char>(*p++);
+  const char* q = p + 1;
+  if (q < end && *q == '#') {
+    ++q;
+    const bool hex = q < end && (*q == 'x' || *q == 'X');
+    if (hex) ++q;
+    const char* digits = q;
+    char32_t value = 0;
+    for (; q < end; ++q) {
+      const char c = FoldToUpper(*q);
+      const int digit = c >= '0' && c <= '9' ? c - '0' : hex && c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+      if (digit < 0) break;
+      value = value > 0x10FFFF ? value : value * (hex ? 16 : 10) + static_cast<char32_t>(digit);
+    }
+    if (q == digits) return static_cast<unsigned char>(*p++);
+    if (q < end && *q == ';') ++q;
+    p = q;
+    return value;
+  }
+  for (const auto& [name, value] : {std::pair{"colon;"sv, U':'}, {"Tab;"sv, U'\t'}, {"NewLine;"sv, U'\n'}}) {
+    if (static_cast<size_t>(end - q) >= name.size() && std::string_view(q, name.size()) == name) {
+      p = q + name.size();
+      return value;
+    }
+  }
+  return static_cast<unsigned char>(*p++);
+}
+
+// True when a browser would run or embed the target instead of going to it: its scheme, as a
+// browser reads the URL (character references decoded, leading controls and spaces dropped, tabs
+// and line breaks ignored, any case), is "javascript", "vbscript" or "data". A document's link
+// must never run script when it is clicked.
+bool IsScriptTarget(const char* href, int len) {
+  const char* p = href;
+  const char* const end = href + len;
+  char scheme[11];
+  int n = 0;
+  bool leading = true;
+  while (p < end) {
+    const char32_t c = NextAttributeCharacter(p, end);
+    if (leading && c <= 0x20) continue;
+    leading = false;
+    if (c == ':') {
+      const std::string_view name(scheme, static_cast<size_t>(n));
+      return name == "JAVASCRIPT"sv || name == "VBSCRIPT"sv || name == "DATA"sv;
+    }
+    if (c == '\t' || c == '\n' || c == '\r') continue;
+    if (c > 0x7F || n == static_cast<int>(sizeof scheme)) return false;
+    scheme[n++] = FoldToUpper(static_cast<char>(c));
+  }
+  return false;
+}
 
 // Appends src as the inside of a double-quoted attribute value: its own double quotes become
 // "&quot;", everything else stays as typed.
@@ -146,6 +205,7 @@ int Passes::LinkOpening(const char* target, int targetLen, char* out) {
   const char* href = hasKey ? target + 2 : target;
   const int hrefLen = hasKey ? targetLen - 2 : targetLen;
   const char key[] = {'"', target[0], '"'};
+  if (kind == LinkKind::Web && IsScriptTarget(href, hrefLen)) return -1;
 
   int len = 0;
   const int cap = kSegmentLimit;

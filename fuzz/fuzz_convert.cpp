@@ -4,7 +4,7 @@
 // within the result buffer, keep the page rule (tests/engine/page_rule.h: parsed as a browser
 // parses it, it holds only the engine's own elements and attributes, and the document's text
 // shows only as text, in an IMG's SRC and in an A's HREF), and, with line breaks kept and nothing
-// cut by a limit, end with the page's tail.
+// cut by a limit, end with the page's tail. The passes run one at a time must give the same page.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +13,8 @@
 
 #include "convert.h"
 #include "page_rule.h"
+#include "passes.h"
+#include "step_by_step.h"
 
 namespace {
 
@@ -42,7 +44,8 @@ void CheckPage(const Engine& engine) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1) return 0;
   static Engine* engine = new Engine;  // megabytes of buffers: made once
-  static std::string text;             // the input with a terminator; a NUL in it ends the text early
+  static auto* passes = new zephtal::Passes;
+  static std::string text;  // the input with a terminator; a NUL in it ends the text early
   text.assign(reinterpret_cast<const char*>(data), size);
 
   // 0 to 20 columns: no tab text at all, every width up to the largest, 16, and past it.
@@ -52,6 +55,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     engine->TabWidth = tabWidth;
     engine->ConvertText(text.c_str());
     CheckPage(*engine);
+    const StepByStepPage stepped = ConvertStepByStep(*passes, text.c_str(), keepLineBreaks, tabWidth);
+    if (stepped.page != std::string(engine->Result(), static_cast<size_t>(engine->ResultLength())) ||
+        stepped.cut != engine->TextWasCut())
+      Fail("the passes run one at a time give another page");
   }
   return 0;
 }

@@ -1,6 +1,7 @@
 // The rule every page keeps, whatever the document: parsed as a browser parses it, the page holds
 // only the elements and attributes that the engine writes, with no comment, doctype or raw "<R" or
-// "<C", so the document's own text can show only as text, in a picture's SRC and in a link's HREF.
+// "<C", so the document's own text can show only as text, in a picture's SRC and in a link's HREF,
+// and no link runs script.
 // The engine tests and the fuzz target both check pages with it.
 #pragma once
 
@@ -20,15 +21,27 @@ inline bool OneOf(const char* value, std::initializer_list<const char*> allowed)
   return false;
 }
 
+// True when a browser would run the URL when the link is followed: its scheme, read as a browser
+// reads it (leading controls and spaces dropped, tabs and line breaks ignored, any case), is one
+// that runs or embeds script.
+inline bool RunsScript(const char* url) {
+  while (*url != '\0' && static_cast<unsigned char>(*url) <= 0x20) ++url;
+  std::string scheme;
+  for (; *url != '\0' && *url != ':'; ++url) {
+    if (*url == '\t' || *url == '\n' || *url == '\r') continue;
+    scheme += static_cast<char>(*url >= 'A' && *url <= 'Z' ? *url - 'A' + 'a' : *url);
+  }
+  return *url == ':' && OneOf(scheme.c_str(), {"javascript", "vbscript", "data"});
+}
+
 // What is wrong with the attribute of an element, or nothing.
 inline std::string AttributeProblem(GumboTag tag, const GumboAttribute& a) {
-  const bool fine =
-      ((tag == GUMBO_TAG_P || tag == GUMBO_TAG_DIV) && std::strcmp(a.name, "align") == 0 &&
-       OneOf(a.value, {"RIGHT", "CENTER"})) ||
-      (tag == GUMBO_TAG_IMG && std::strcmp(a.name, "src") == 0) ||
-      (tag == GUMBO_TAG_A && std::strcmp(a.name, "href") == 0) ||
-      (tag == GUMBO_TAG_A && std::strcmp(a.name, "accesskey") == 0 && std::strlen(a.value) == 1 &&
-       std::strchr("0123456789-#*", a.value[0]));
+  const bool fine = ((tag == GUMBO_TAG_P || tag == GUMBO_TAG_DIV) && std::strcmp(a.name, "align") == 0 &&
+                     OneOf(a.value, {"RIGHT", "CENTER"})) ||
+                    (tag == GUMBO_TAG_IMG && std::strcmp(a.name, "src") == 0) ||
+                    (tag == GUMBO_TAG_A && std::strcmp(a.name, "href") == 0 && !RunsScript(a.value)) ||
+                    (tag == GUMBO_TAG_A && std::strcmp(a.name, "accesskey") == 0 &&
+                     std::strlen(a.value) == 1 && std::strchr("0123456789-#*", a.value[0]));
   if (fine) return "";
   return std::string("attribute ") + a.name + "=\"" + std::string(a.value).substr(0, 60) + "\" on <" +
          gumbo_normalized_tagname(tag) + "> at byte " + std::to_string(a.name_start.offset);
@@ -36,10 +49,22 @@ inline std::string AttributeProblem(GumboTag tag, const GumboAttribute& a) {
 
 inline bool AllowedElement(const GumboElement& e) {
   switch (e.tag) {
-    case GUMBO_TAG_HTML: case GUMBO_TAG_HEAD: case GUMBO_TAG_TITLE: case GUMBO_TAG_BODY:
-    case GUMBO_TAG_P: case GUMBO_TAG_DIV: case GUMBO_TAG_BR: case GUMBO_TAG_HR: case GUMBO_TAG_PRE:
-    case GUMBO_TAG_DL: case GUMBO_TAG_DD: case GUMBO_TAG_UL: case GUMBO_TAG_OL: case GUMBO_TAG_LI:
-    case GUMBO_TAG_IMG: case GUMBO_TAG_A:
+    case GUMBO_TAG_HTML:
+    case GUMBO_TAG_HEAD:
+    case GUMBO_TAG_TITLE:
+    case GUMBO_TAG_BODY:
+    case GUMBO_TAG_P:
+    case GUMBO_TAG_DIV:
+    case GUMBO_TAG_BR:
+    case GUMBO_TAG_HR:
+    case GUMBO_TAG_PRE:
+    case GUMBO_TAG_DL:
+    case GUMBO_TAG_DD:
+    case GUMBO_TAG_UL:
+    case GUMBO_TAG_OL:
+    case GUMBO_TAG_LI:
+    case GUMBO_TAG_IMG:
+    case GUMBO_TAG_A:
       return e.tag_namespace == GUMBO_NAMESPACE_HTML;
     default:
       return false;
@@ -65,7 +90,8 @@ inline std::string TreeProblem(const GumboNode* root) {
           return "element <" + std::string(e.original_tag.data, e.original_tag.length) + "> at byte " +
                  std::to_string(e.start_pos.offset);
         for (unsigned i = 0; i < e.attributes.length; ++i) {
-          const std::string problem = AttributeProblem(e.tag, *static_cast<GumboAttribute*>(e.attributes.data[i]));
+          const std::string problem =
+              AttributeProblem(e.tag, *static_cast<GumboAttribute*>(e.attributes.data[i]));
           if (!problem.empty()) return problem;
         }
         children = &e.children;
@@ -78,7 +104,8 @@ inline std::string TreeProblem(const GumboNode* root) {
         return "a comment, CDATA or template at byte " + std::to_string(node->v.text.start_pos.offset);
     }
     if (children)
-      for (unsigned i = 0; i < children->length; ++i) pending.push_back(static_cast<GumboNode*>(children->data[i]));
+      for (unsigned i = 0; i < children->length; ++i)
+        pending.push_back(static_cast<GumboNode*>(children->data[i]));
   }
   return "";
 }

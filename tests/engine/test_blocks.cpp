@@ -11,6 +11,7 @@
 
 #include "passes.h"
 #include "sjis.h"
+#include "text_helpers.h"
 
 using zephtal::Passes;
 
@@ -33,92 +34,327 @@ std::string Convert(Passes& e, const Lines& lines) {
   return std::string(e.Result(), static_cast<size_t>(e.ResultLength()));
 }
 
-// The page expected for a title and body lines, each output line ended by CR LF.
-std::string Page(const std::string& title, const Lines& body) {
-  return Join({Head(title)}, "\r\n") + Join(body, "\r\n") + kTail + "\r\n";
-}
-
-Lines SjisLines(const Lines& utf8) {
-  Lines out;
-  for (const auto& line : utf8) out.push_back(Sjis(line));
-  return out;
-}
-
 std::string Repeat(char c, int n) { return std::string(static_cast<size_t>(n), c); }
 
+// Documents and their pages, written with LF line ends in UTF-8. They go to the engine and come
+// back in Shift-JIS with CR LF line ends, as the editor hands a text over and shows its page.
 struct PageCase {
   const char* name;
-  Lines body;      // input lines after the title "T", UTF-8
-  Lines expected;  // output lines between head and tail, UTF-8
+  const char* document;
+  const char* page;
 };
 
-TEST(AssembleBlocks, WrapsEachLineInTheMarkupOfItsLetter) {
-  const PageCase cases[] = {
-      {"only the title", {}, {}},
-      {"blank line after the title breaks", {""}, {"<BR>"}},
-      {"plain lines: the last ends bare", {"a", "b"}, {"a<BR>", "b"}},
-      {"first blank after a paragraph ends it, the second breaks",
-       {"a", "", "", "b"},
-       {"a<P>", "", "<BR>", "b"}},
-      {"paragraph then blank at the end", {"a", ""}, {"a<P>", ""}},
-      {"blank after a rule or a list breaks",
-       {"-", "", "・a", "", "x"},
-       {"<HR>", "<BR>", "<UL><LI>a</UL>", "<BR>", "x"}},
-      {"full-width rule", {"－"}, {"<HR>"}},
-      {"right run before a blank: paragraph form",
-       {"x<R", "y<R", "", "z"},
-       {"<P ALIGN=\"RIGHT\">x<BR>", "y</P>", "", "z"}},
-      {"centred line before a blank: paragraph form",
-       {"x<C", "", "", "z"},
-       {"<P ALIGN=\"CENTER\">x</P>", "", "<BR>", "z"}},
-      {"centred line before a plain line: division form",
-       {"x<C", "z"},
-       {"<DIV ALIGN=\"CENTER\">x</DIV>", "z"}},
-      {"centred run ending the text: division form",
-       {"x<C", "y<C"},
-       {"<DIV ALIGN=\"CENTER\">x<BR>", "y</DIV>"}},
-      {"right run before a rule: division form",
-       {"x<R", "y<R", "-"},
-       {"<DIV ALIGN=\"RIGHT\">x<BR>", "y</DIV>", "<HR>"}},
-      {"right next to centred: two runs in division form",
-       {"x<R", "y<C"},
-       {"<DIV ALIGN=\"RIGHT\">x</DIV>", "<DIV ALIGN=\"CENTER\">y</DIV>"}},
-      {"each run takes its form from its own end",
-       {"x<C", "y<R", "", "w<C"},
-       {"<DIV ALIGN=\"CENTER\">x</DIV>", "<P ALIGN=\"RIGHT\">y</P>", "", "<DIV ALIGN=\"CENTER\">w</DIV>"}},
-      {"a marker alone leaves an empty run", {"<R"}, {"<DIV ALIGN=\"RIGHT\"></DIV>"}},
-      {"bullets, full- and half-width", {"・a", "･b", "c"}, {"<UL><LI>a", "<LI>b</UL>", "c"}},
-      {"indented items", {" a", " b"}, {"<DL><DD>a", "<DD>b</DL>"}},
-      {"numbered items keep what follows the first dot", {"1. x", "2.y.z"}, {"<OL><LI> x", "<LI>y.z</OL>"}},
-      {"two numbered lists back to back",
-       {"1. a", "2. b", "1. c", "2. d", "3. e"},
-       {"<OL><LI> a", "<LI> b</OL>", "<OL><LI> c", "<LI> d", "<LI> e</OL>"}},
-      {"each kind of list closes where another begins",
-       {" a", "・b", "1. c", "2. d", " e"},
-       {"<DL><DD>a</DL>", "<UL><LI>b</UL>", "<OL><LI> c", "<LI> d</OL>", "<DL><DD>e</DL>"}},
-      {"preformatted block: body lines copied with a bare line end",
-       {"<", "a b", "", "-", "1. c", "<", "x"},
-       {"<PRE>", "a b", "", "-", "1. c", "</PRE>", "x"}},
-      {"a lone opener at the end gives a bare line end", {"a", "<"}, {"a<BR>", ""}},
-      {"double-byte text is copied whole",
-       {"・りんご", "見本<C", "表示", ""},
-       {"<UL><LI>りんご</UL>", "<DIV ALIGN=\"CENTER\">見本</DIV>", "表示<P>", ""}},
-  };
+void ExpectPages(const std::vector<PageCase>& cases) {
   auto e = std::make_unique<Passes>();
   for (const auto& c : cases) {
-    Lines input = {"T"};
-    for (const auto& line : SjisLines(c.body)) input.push_back(line);
-    EXPECT_EQ(Convert(*e, input), Page("T", SjisLines(c.expected))) << c.name;
+    e->ConvertText(CrLf(Sjis(c.document)).c_str());
+    EXPECT_EQ(std::string(e->Result(), static_cast<size_t>(e->ResultLength())), CrLf(Sjis(c.page))) << c.name;
     EXPECT_FALSE(e->TextWasCut()) << c.name;
   }
 }
 
+TEST(AssembleBlocks, WrapsEachLineInTheMarkupOfItsLetter) {
+  ExpectPages({
+      {"only the title",
+       R"(T
+)",
+       R"(<HTML><HEAD><TITLE>T</TITLE></HEAD><BODY>
+</BODY></HTML>
+)"},
+      {"blank line after the title breaks",
+       R"(T
+
+)",
+       R"(<HTML><HEAD><TITLE>T</TITLE></HEAD><BODY>
+<BR>
+</BODY></HTML>
+)"},
+      {"plain lines: the last ends bare",
+       R"(T
+a
+b
+)",
+       R"(<HTML><HEAD><TITLE>T</TITLE></HEAD><BODY>
+a<BR>
+b
+</BODY></HTML>
+)"},
+      {"first blank after a paragraph ends it, the second breaks",
+       R"(T
+a
+
+
+b
+)",
+       R"(<HTML><HEAD><TITLE>T</TITLE></HEAD><BODY>
+a<P>
+
+<BR>
+b
+</BODY></HTML>
+)"},
+      {"paragraph then blank at the end",
+       R"(T
+a
+
+)",
+       R"(<HTML><HEAD><TITLE>T</TITLE></HEAD><BODY>
+a<P>
+
+</BODY></HTML>
+)"},
+      {"blank after a rule or a list breaks",
+       R"(T
+-
+
+・a
+
+x
+)",
+       R"(<HTML><HEAD><TITLE>T</TITLE></HEAD><BODY>
+<HR>
+<BR>
+<UL><LI>a</UL>
+<BR>
+x
+</BODY></HTML>
+)"},
+      {"full-width rule",
+       R"(T
+－
+)",
+       R"(<HTML><HEAD><TITLE>T</TITLE></HEAD><BODY>
+<HR>
+</BODY></HTML>
+)"},
+      {"right run before a blank: paragraph form",
+       R"(T
+x<R
+y<R
+
+z
+)",
+       R"(<HTML><HEAD><TITLE>T</TITLE></HEAD><BODY>
+<P ALIGN="RIGHT">x<BR>
+y</P>
+
+z
+</BODY></HTML>
+)"},
+      {"centred line before a blank: paragraph form",
+       R"(T
+x<C
+
+
+z
+)",
+       R"(<HTML><HEAD><TITLE>T</TITLE></HEAD><BODY>
+<P ALIGN="CENTER">x</P>
+
+<BR>
+z
+</BODY></HTML>
+)"},
+      {"centred line before a plain line: division form",
+       R"(T
+x<C
+z
+)",
+       R"(<HTML><HEAD><TITLE>T</TITLE></HEAD><BODY>
+<DIV ALIGN="CENTER">x</DIV>
+z
+</BODY></HTML>
+)"},
+      {"centred run ending the text: division form",
+       R"(T
+x<C
+y<C
+)",
+       R"(<HTML><HEAD><TITLE>T</TITLE></HEAD><BODY>
+<DIV ALIGN="CENTER">x<BR>
+y</DIV>
+</BODY></HTML>
+)"},
+      {"right run before a rule: division form",
+       R"(T
+x<R
+y<R
+-
+)",
+       R"(<HTML><HEAD><TITLE>T</TITLE></HEAD><BODY>
+<DIV ALIGN="RIGHT">x<BR>
+y</DIV>
+<HR>
+</BODY></HTML>
+)"},
+      {"right next to centred: two runs in division form",
+       R"(T
+x<R
+y<C
+)",
+       R"(<HTML><HEAD><TITLE>T</TITLE></HEAD><BODY>
+<DIV ALIGN="RIGHT">x</DIV>
+<DIV ALIGN="CENTER">y</DIV>
+</BODY></HTML>
+)"},
+      {"each run takes its form from its own end",
+       R"(T
+x<C
+y<R
+
+w<C
+)",
+       R"(<HTML><HEAD><TITLE>T</TITLE></HEAD><BODY>
+<DIV ALIGN="CENTER">x</DIV>
+<P ALIGN="RIGHT">y</P>
+
+<DIV ALIGN="CENTER">w</DIV>
+</BODY></HTML>
+)"},
+      {"a marker alone leaves an empty run",
+       R"(T
+<R
+)",
+       R"(<HTML><HEAD><TITLE>T</TITLE></HEAD><BODY>
+<DIV ALIGN="RIGHT"></DIV>
+</BODY></HTML>
+)"},
+      {"bullets, full- and half-width",
+       R"(T
+・a
+･b
+c
+)",
+       R"(<HTML><HEAD><TITLE>T</TITLE></HEAD><BODY>
+<UL><LI>a
+<LI>b</UL>
+c
+</BODY></HTML>
+)"},
+      {"indented items",
+       R"(T
+ a
+ b
+)",
+       R"(<HTML><HEAD><TITLE>T</TITLE></HEAD><BODY>
+<DL><DD>a
+<DD>b</DL>
+</BODY></HTML>
+)"},
+      {"numbered items keep what follows the first dot",
+       R"(T
+1. x
+2.y.z
+)",
+       R"(<HTML><HEAD><TITLE>T</TITLE></HEAD><BODY>
+<OL><LI> x
+<LI>y.z</OL>
+</BODY></HTML>
+)"},
+      {"two numbered lists back to back",
+       R"(T
+1. a
+2. b
+1. c
+2. d
+3. e
+)",
+       R"(<HTML><HEAD><TITLE>T</TITLE></HEAD><BODY>
+<OL><LI> a
+<LI> b</OL>
+<OL><LI> c
+<LI> d
+<LI> e</OL>
+</BODY></HTML>
+)"},
+      {"each kind of list closes where another begins",
+       R"(T
+ a
+・b
+1. c
+2. d
+ e
+)",
+       R"(<HTML><HEAD><TITLE>T</TITLE></HEAD><BODY>
+<DL><DD>a</DL>
+<UL><LI>b</UL>
+<OL><LI> c
+<LI> d</OL>
+<DL><DD>e</DL>
+</BODY></HTML>
+)"},
+      {"preformatted block: body lines copied with a bare line end",
+       R"(T
+<
+a b
+
+-
+1. c
+<
+x
+)",
+       R"(<HTML><HEAD><TITLE>T</TITLE></HEAD><BODY>
+<PRE>
+a b
+
+-
+1. c
+</PRE>
+x
+</BODY></HTML>
+)"},
+      {"a lone opener at the end gives a bare line end",
+       R"(T
+a
+<
+)",
+       R"(<HTML><HEAD><TITLE>T</TITLE></HEAD><BODY>
+a<BR>
+
+</BODY></HTML>
+)"},
+      {"double-byte text is copied whole",
+       R"(T
+・りんご
+見本<C
+表示
+
+)",
+       R"(<HTML><HEAD><TITLE>T</TITLE></HEAD><BODY>
+<UL><LI>りんご</UL>
+<DIV ALIGN="CENTER">見本</DIV>
+表示<P>
+
+</BODY></HTML>
+)"},
+  });
+}
+
 TEST(AssembleBlocks, TitleGoesIntoTheHead) {
-  auto e = std::make_unique<Passes>();
-  EXPECT_EQ(Convert(*e, {"Memo"}), Head("Memo") + "\r\n" + kTail + "\r\n");
-  EXPECT_EQ(Convert(*e, SjisLines({"見本ページ", "a"})), Page(Sjis("見本ページ"), {"a"}));
-  // Line 0 is the title whatever it holds.
-  EXPECT_EQ(Convert(*e, {"-", "a"}), Page("-", {"a"}));
+  ExpectPages({
+      {"a title alone",
+       R"(Memo
+)",
+       R"(<HTML><HEAD><TITLE>Memo</TITLE></HEAD><BODY>
+</BODY></HTML>
+)"},
+      {"a Japanese title",
+       R"(見本ページ
+a
+)",
+       R"(<HTML><HEAD><TITLE>見本ページ</TITLE></HEAD><BODY>
+a
+</BODY></HTML>
+)"},
+      {"line 0 is the title whatever it holds",
+       R"(-
+a
+)",
+       R"(<HTML><HEAD><TITLE>-</TITLE></HEAD><BODY>
+a
+</BODY></HTML>
+)"},
+  });
 }
 
 TEST(AssembleBlocks, BlankAfterAParagraphBecomesALineFeed) {
@@ -280,30 +516,42 @@ TEST(AssembleBlocks, EachPieceOfAnOverLongLineIsALineOfItsOwn) {
 }
 
 TEST(AssembleBlocks, LinesOutOfStepWithTheirLettersStayWithinThemselves) {
-  const std::string head = Head("T") + "\n", tail = kTail + "\n";
   const struct {
     const char* name;
     std::string text, letters, page;
     bool cut;
   } cases[] = {
-      {"right-aligned line shorter than its marker", "T\nx\n", "TR", "<DIV ALIGN=\"RIGHT\">x</DIV>\n", false},
-      {"empty centred line", "T\n\n", "TC", "<DIV ALIGN=\"CENTER\"></DIV>\n", false},
-      {"empty indented line", "T\n\n", "TK", "<DL><DD></DL>\n", false},
-      {"empty bulleted line", "T\n\n", "TD", "<UL><LI></UL>\n", false},
+      {"right-aligned line shorter than its marker", "T\nx\n", "TR",
+       "<HTML><HEAD><TITLE>T</TITLE></HEAD><BODY>\n<DIV ALIGN=\"RIGHT\">x</DIV>\n</BODY></HTML>\n", false},
+      {"empty centred line", "T\n\n", "TC",
+       "<HTML><HEAD><TITLE>T</TITLE></HEAD><BODY>\n<DIV ALIGN=\"CENTER\"></DIV>\n</BODY></HTML>\n", false},
+      {"empty indented line", "T\n\n", "TK",
+       "<HTML><HEAD><TITLE>T</TITLE></HEAD><BODY>\n<DL><DD></DL>\n</BODY></HTML>\n", false},
+      {"empty bulleted line", "T\n\n", "TD",
+       "<HTML><HEAD><TITLE>T</TITLE></HEAD><BODY>\n<UL><LI></UL>\n</BODY></HTML>\n", false},
       // Only a marker, leading space, bullet or number that stands there is cut.
-      {"right-aligned line ending in no marker", "T\nab\n", "TR", "<DIV ALIGN=\"RIGHT\">ab</DIV>\n", false},
-      {"centred line ending in the other marker", "T\nab<R\n", "TC", "<DIV ALIGN=\"CENTER\">ab<R</DIV>\n", false},
-      {"indented line without its space", "T\n\">x\n", "TK", "<DL><DD>\">x</DL>\n", false},
-      {"bulleted line of a lone lead byte", "T\n\x82\n", "TD", "<UL><LI>\x82</UL>\n", false},
-      {"bulleted line of another double-byte character", "T\n\x82\xA0x\n", "TD", "<UL><LI>\x82\xA0x</UL>\n", false},
-      {"numbered lines without a dot", "T\nab\ncd\n", "T12", "<OL><LI>ab\n<LI>cd</OL>\n", false},
+      {"right-aligned line ending in no marker", "T\nab\n", "TR",
+       "<HTML><HEAD><TITLE>T</TITLE></HEAD><BODY>\n<DIV ALIGN=\"RIGHT\">ab</DIV>\n</BODY></HTML>\n", false},
+      {"centred line ending in the other marker", "T\nab<R\n", "TC",
+       "<HTML><HEAD><TITLE>T</TITLE></HEAD><BODY>\n<DIV ALIGN=\"CENTER\">ab<R</DIV>\n</BODY></HTML>\n",
+       false},
+      {"indented line without its space", "T\n\">x\n", "TK",
+       "<HTML><HEAD><TITLE>T</TITLE></HEAD><BODY>\n<DL><DD>\">x</DL>\n</BODY></HTML>\n", false},
+      {"bulleted line of a lone lead byte", "T\n\x82\n", "TD",
+       "<HTML><HEAD><TITLE>T</TITLE></HEAD><BODY>\n<UL><LI>\x82</UL>\n</BODY></HTML>\n", false},
+      {"bulleted line of another double-byte character", "T\n\x82\xA0x\n", "TD",
+       "<HTML><HEAD><TITLE>T</TITLE></HEAD><BODY>\n<UL><LI>\x82\xA0x</UL>\n</BODY></HTML>\n", false},
+      {"numbered lines without a dot", "T\nab\ncd\n", "T12",
+       "<HTML><HEAD><TITLE>T</TITLE></HEAD><BODY>\n<OL><LI>ab\n<LI>cd</OL>\n</BODY></HTML>\n", false},
       {"numbered lines with a dot further on", "T\nx=\"a.gif\">\n1.5\n", "T12",
-       "<OL><LI>x=\"a.gif\">\n<LI>5</OL>\n", false},
-      {"lines read after the last letter vanish", "T\na\nb\nc\n", "TN", "a\n", true},
+       "<HTML><HEAD><TITLE>T</TITLE></HEAD><BODY>\n<OL><LI>x=\"a.gif\">\n<LI>5</OL>\n</BODY></HTML>\n",
+       false},
+      {"lines read after the last letter vanish", "T\na\nb\nc\n", "TN",
+       "<HTML><HEAD><TITLE>T</TITLE></HEAD><BODY>\na\n</BODY></HTML>\n", true},
   };
   auto e = std::make_unique<Passes>();
   for (const auto& c : cases) {
-    EXPECT_EQ(AssembleWithLetters(*e, c.text, c.letters), head + c.page + tail) << c.name;
+    EXPECT_EQ(AssembleWithLetters(*e, c.text, c.letters), c.page) << c.name;
     EXPECT_EQ(e->TextWasCut(), c.cut) << c.name;
   }
 }

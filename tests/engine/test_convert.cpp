@@ -1,5 +1,6 @@
 // The conversion spine: the lead-byte test, the line reader, CR removal, CR LF ends, the guarantee
-// that one conversion sees nothing of the one before, and the Engine that callers see.
+// that one conversion sees nothing of the one before, the Engine that callers see, and the same
+// page from ConvertText as from the passes run one at a time.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -9,6 +10,8 @@
 #include "convert.h"
 #include "passes.h"
 #include "sjis.h"
+#include "step_by_step.h"
+#include "text_helpers.h"
 
 using zephtal::Engine;
 using zephtal::Passes;
@@ -130,9 +133,10 @@ TEST(ConvertText, TheSettingsReachThePassesAndAWidthPastTheLargestIsLowered) {
             "<HTML><HEAD><TITLE>t</TITLE></HEAD><BODY>x</BODY></HTML>");
   EXPECT_EQ(e->TabWidth, 20);  // no tab expanded yet
   e->ConvertText("t\r\n\t");
-  EXPECT_EQ(std::string(e->Result(), static_cast<size_t>(e->ResultLength())),
-            "<HTML><HEAD><TITLE>t</TITLE></HEAD><BODY> &nbsp; &nbsp; &nbsp; &nbsp; &nbsp; &nbsp; &nbsp; &nbsp;"
-            "</BODY></HTML>");
+  EXPECT_EQ(
+      std::string(e->Result(), static_cast<size_t>(e->ResultLength())),
+      "<HTML><HEAD><TITLE>t</TITLE></HEAD><BODY> &nbsp; &nbsp; &nbsp; &nbsp; &nbsp; &nbsp; &nbsp; &nbsp;"
+      "</BODY></HTML>");
   EXPECT_EQ(e->TabWidth, 16);
 }
 
@@ -150,6 +154,43 @@ TEST(ConvertText, ASecondConversionShowsNothingOfTheFirst) {
   EXPECT_STREQ(reused->LineClasses, fresh->LineClasses);
   EXPECT_EQ(reused->LineClasses[2], '\0');
   EXPECT_EQ(reused->LineClasses[7], '\0');
+}
+
+TEST(ConvertText, GivesThePageOfThePassesRunOneAtATime) {
+  const std::string pictures = Repeat("<a.gif>", 700);
+  const struct {
+    const char* name;
+    std::string text;
+  } cases[] = {
+      {"the worked document", Fixture("worked.txt")},
+      {"a line that grows past one line", "T\r\n" + pictures + "\r\nx<R\r\n k\r\n\r\n<\r\na\r\n<"},
+      {"a line of links that the line reader cuts", "T\r\n" + Repeat("<t<u.htm>", 1200) + "\r\n1. a\r\n2. b"},
+      {"a text line of exactly 10,240 bytes", "T\r\n" + std::string(10240, 'x') + "\r\n" + Sjis("・d")},
+      {"a double-byte character across the line reader's cut",
+       "T\r\n" + std::string(10239, 'x') + Sjis("漢") + "y<C\r\nz<C"},
+      {"escaping that stops before the line feed", "T\r\n" + std::string(10238, '>') + "\r\nz<R"},
+      {"a long title", Repeat("<a.gif>\t", 1500) + "\r\nx"},
+      {"tabs, markers and a preformatted block", Sjis("t\r\na\tb<R\r\n<\r\n\tx<C\r\n<\r\n<R<a<b.c>\t")},
+      {"more lines than a page holds", Repeat("a\r\n", 10300)},
+      {"a converted text past the passes' limit", "t\r\n" + Repeat(std::string(500, '<') + "\r\n", 120)},
+      {"a text past the editor's limit", std::string(zephtal::kMaxInputBytes + 10, ' ')},
+  };
+  auto engine = std::make_unique<Engine>();
+  auto passes = NewPasses();
+  for (const auto& c : cases) {
+    for (const int keepLineBreaks : {1, 0}) {
+      for (const int tabWidth : {4, 16}) {
+        engine->KeepLineBreaks = keepLineBreaks;
+        engine->TabWidth = tabWidth;
+        engine->ConvertText(c.text.c_str());
+        const StepByStepPage stepped = ConvertStepByStep(*passes, c.text.c_str(), keepLineBreaks, tabWidth);
+        EXPECT_TRUE(SameText(std::string(engine->Result(), static_cast<size_t>(engine->ResultLength())),
+                             stepped.page))
+            << c.name << ", line breaks " << keepLineBreaks << ", tab width " << tabWidth;
+        EXPECT_EQ(engine->TextWasCut(), stepped.cut) << c.name;
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -124,6 +124,21 @@ TEST_F(InlinePass, ConvertsWholeLines) {
       {'N', "<a\" onerror=\"b.gif>", "<IMG SRC=\"a&quot; onerror=&quot;b.gif\">"},
       {'N', "<a\".gif<x.y>", "<A HREF=\"x.y\"><IMG SRC=\"a&quot;.gif\"></A>"},
       {'N', "<say \"hi\"<x.y>", "<A HREF=\"x.y\">say \"hi\"</A>"},
+      // A target a browser would run instead of opening stays text.
+      {'N', "<a<javascript:alert(1).x>", "&lt;a&lt;javascript:alert(1).x&gt;"},
+      {'N', "<a<1: JavaScript:a.b>", "&lt;a&lt;1: JavaScript:a.b&gt;"},
+      {'N', "<a<java\tscript:a.b>", "&lt;a&lt;java\tscript:a.b&gt;"},
+      {'N', "<a<VBScript:a.b>", "&lt;a&lt;VBScript:a.b&gt;"},
+      {'N', "<a<data:text/html,a.b>", "&lt;a&lt;data:text/html,a.b&gt;"},
+      {'N', "<a<javascript&#58;a.b>", "&lt;a&lt;javascript&#58;a.b&gt;"},
+      {'N', "<a<&#106;avascript:a.b>", "&lt;a&lt;&#106;avascript:a.b&gt;"},
+      {'N', "<a<&#X6A;avascript&colon;a.b>", "&lt;a&lt;&#X6A;avascript&colon;a.b&gt;"},
+      {'N', "<a<&#32;java&Tab;script&#0000058a.b>", "&lt;a&lt;&#32;java&Tab;script&#0000058a.b&gt;"},
+      {'N', "<a<a&b.htm>", "<A HREF=\"a&b.htm\">a</A>"},
+      {'N', "<a<x&#58;y.htm>", "<A HREF=\"x&#58;y.htm\">a</A>"},
+      {'N', "<a<javascript.htm>", "<A HREF=\"javascript.htm\">a</A>"},
+      {'N', "<a<http://x.y/javascript:a>", "<A HREF=\"http://x.y/javascript:a\">a</A>"},
+      {'N', "<m<javascript:a@b>", "<A HREF=\"mailto:javascript:a@b\">m</A>"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(ConvertLine(c.letter, Sjis(c.in)), Sjis(c.out)) << c.letter << " " << c.in;
@@ -158,7 +173,8 @@ TEST_F(InlinePass, EndsEachPieceOfAnOverlongLineAsALineOfItsOwn) {
   } cases[] = {
       {"plain text: the escaper stops each piece at its limit", std::string(12000, 'x'),
        std::string(10235, 'x') + "\n" + std::string(1760, 'x')},
-      {"a piece of 10,240 bytes and its line feed alone", std::string(10240, 'y'), std::string(10235, 'y') + "\n"},
+      {"a piece of 10,240 bytes and its line feed alone", std::string(10240, 'y'),
+       std::string(10235, 'y') + "\n"},
       {"a picture that would pass the line goes whole", x + "<a.gif>" + std::string(226, 'y') + "<b.gif>",
        x + picture + std::string(222, 'y') + "\n"},
       {"candidate across the cut", x + "<a.gif>" + std::string(230, 'y') + "<b.gif>",
@@ -187,11 +203,12 @@ TEST_F(InlinePass, EndsALineThatWouldPassOneLineAtItsLastWholeElementOrCharacter
        std::string(6, 'x') + Repeat(picture, 601), true},
       {"and every picture after it", Repeat("<a.gif>", 700), Repeat(picture, 602), true},
       {"escaped text ends before the first escape that passes the line",
-       Repeat("<a.gif>", 601) + std::string(18, 'x') + ">>", Repeat(picture, 601) + std::string(18, 'x') + "&gt;",
-       true},
+       Repeat("<a.gif>", 601) + std::string(18, 'x') + ">>",
+       Repeat(picture, 601) + std::string(18, 'x') + "&gt;", true},
       {"a double-byte character stays whole", Repeat("<a.gif>", 602) + "xxxx" + kanji,
        Repeat(picture, 602) + "xxxx", true},
-      {"a marker goes with its letter", Repeat("<a.gif>", 602) + "xxxx<R", Repeat(picture, 602) + "xxxx", true},
+      {"a marker goes with its letter", Repeat("<a.gif>", 602) + "xxxx<R", Repeat(picture, 602) + "xxxx",
+       true},
       {"a link stays whole or goes", std::string(10230, 'x') + "<t<u.htm>", std::string(10230, 'x'), true},
   };
   for (const auto& c : cases) {
@@ -220,7 +237,8 @@ TEST_F(InlinePass, EscapingStopsPastItsLimitAndTheLineKeepsItsEnd) {
     EXPECT_TRUE(e->TextWasCut()) << c.name;
   }
   // The stop is for text: a line feed after 10,235 bytes is the line's own and stays.
-  EXPECT_TRUE(SameText(Convert("t\n" + std::string(10235, 'x') + "\nz\n"), "t\n" + std::string(10235, 'x') + "\nz\n"));
+  EXPECT_TRUE(SameText(Convert("t\n" + std::string(10235, 'x') + "\nz\n"),
+                       "t\n" + std::string(10235, 'x') + "\nz\n"));
   EXPECT_FALSE(e->TextWasCut());
 }
 

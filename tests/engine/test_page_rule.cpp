@@ -37,10 +37,12 @@ TEST(PageRule, NoDocumentPutsItsTextIntoTheMarkup) {
       {"C: likewise", "T\n" + kPictures + "\nx<C\n" + kAttack},
       {"K: an indented line's letter cut a picture's closing quote",
        "T\n" + kPicturesCutBeforeQuote + "\n k\n" + kAttack},
-      {"D: a bulleted line's letter likewise", "T\n" + kPicturesCutBeforeQuote + "\n" + Sjis("・d") + "\n" + kAttack},
+      {"D: a bulleted line's letter likewise",
+       "T\n" + kPicturesCutBeforeQuote + "\n" + Sjis("・d") + "\n" + kAttack},
       {"1 and 2: a numbered line's letter cut up to a picture's \".\"",
        "T\n" + kPictures + "\n1. a\n2. b\n" + kAttack},
-      {"B: a blank line's letter dropped a picture's end", "T\n" + kPicturesCutBeforeQuote + "\n\n" + kAttack},
+      {"B: a blank line's letter dropped a picture's end",
+       "T\n" + kPicturesCutBeforeQuote + "\n\n" + kAttack},
       {"M: a rule's letter likewise", "T\n" + kPicturesCutBeforeQuote + "\n-\n" + kAttack},
       {"S and E: the letters of a preformatted block likewise",
        "T\n" + kPicturesCutBeforeQuote + "\n<\n" + kAttack + "<\n"},
@@ -53,6 +55,10 @@ TEST(PageRule, NoDocumentPutsItsTextIntoTheMarkup) {
        "T\n" + Repeat("<t<u.htm>", 1145).substr(0, 10300) + "\nx<R\n" + kAttack},
       {"a title of pictures and quotes longer than a line",
        Repeat("<a.gif>\"", 1500) + "\nx<R\n k\n" + kAttack},
+      {"links whose targets a browser would run",
+       "T\n<a<javascript:alert(1).x>\n<b<2: JaVaScRiPt:alert(1).x>\n<c<java\tscript:a.b>\n"
+       "<d<vbscript:msgbox(1).x>\n<e<data:text/html,<script>.x>\n"
+       "<f<&#106;avascript&colon;alert(1).x>\n<g<&#x20;javascript&#58alert(1).x>\n"},
   };
   auto e = std::make_unique<Engine>();
   for (const auto& c : cases) {
@@ -78,9 +84,10 @@ TEST(PageRule, ALineEndsAtItsLastWholePictureAndTheCutIsTold) {
     std::string line, kept;
     bool cut;
   } cases[] = {
-      {"fits", std::string(5, 'x') + Repeat("<a.gif>", 602), std::string(5, 'x') + Repeat(picture, 602), false},
-      {"one byte more", std::string(6, 'x') + Repeat("<a.gif>", 602), std::string(6, 'x') + Repeat(picture, 601),
-       true},
+      {"fits", std::string(5, 'x') + Repeat("<a.gif>", 602), std::string(5, 'x') + Repeat(picture, 602),
+       false},
+      {"one byte more", std::string(6, 'x') + Repeat("<a.gif>", 602),
+       std::string(6, 'x') + Repeat(picture, 601), true},
       {"the reproducer's line", kPictures, Repeat(picture, 602), true},
   };
   auto e = std::make_unique<Engine>();

@@ -259,7 +259,8 @@ TEST(ExpandTabs, ATextBeyondAnyConversionIsCutAtALineEnd) {
   EXPECT_GT(static_cast<int>(result.size() + 2 * expandedLine.size()), zephtal::kResultCapacity);
   // The CR LF step that follows stays within the buffer.
   std::memcpy(e->OutBuf, e->TextBuf, result.size() + 1);
-  EXPECT_LE(zephtal::ToCRLF(e->TextBuf, e->OutBuf, static_cast<int>(result.size())), zephtal::kResultCapacity);
+  EXPECT_LE(zephtal::ToCRLF(e->TextBuf, e->OutBuf, static_cast<int>(result.size())),
+            zephtal::kResultCapacity);
 }
 
 }  // namespace

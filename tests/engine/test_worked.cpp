@@ -31,40 +31,66 @@ TEST(WorkedDocument, ConvertsExactlyInBothModes) {
   EXPECT_EQ(Convert(text, 0), Fixture("worked-joined.htm"));
 }
 
-constexpr char kHead[] = "<HTML><HEAD><TITLE>t</TITLE></HEAD><BODY>";
-constexpr char kTail[] = "</BODY></HTML>";
-
 TEST(WholeConversion, TypedMarkersNeverReachThePageRaw) {
+  // The pages with their lines kept and joined, one source line for each line of the page.
   const struct {
     const char* name;
     std::string text, kept, joined;
   } cases[] = {
       {"a right-aligned run is still aligned", "t\r\nx<R\r\ny<R\r\n\r\nz",
-       std::string(kHead) + "\r\n<P ALIGN=\"RIGHT\">x<BR>\r\ny</P>\r\n\r\nz\r\n" + kTail + "\r\n",
-       std::string(kHead) + "<P ALIGN=\"RIGHT\">x<BR>y</P>z" + kTail},
+       "<HTML><HEAD><TITLE>t</TITLE></HEAD><BODY>\r\n"
+       "<P ALIGN=\"RIGHT\">x<BR>\r\n"
+       "y</P>\r\n"
+       "\r\n"
+       "z\r\n"
+       "</BODY></HTML>\r\n",
+       "<HTML><HEAD><TITLE>t</TITLE></HEAD><BODY><P ALIGN=\"RIGHT\">x<BR>y</P>z</BODY></HTML>"},
       {"a centred last line", "t\r\nx<C",
-       std::string(kHead) + "\r\n<DIV ALIGN=\"CENTER\">x</DIV>\r\n" + kTail + "\r\n",
-       std::string(kHead) + "<DIV ALIGN=\"CENTER\">x</DIV>" + kTail},
+       "<HTML><HEAD><TITLE>t</TITLE></HEAD><BODY>\r\n"
+       "<DIV ALIGN=\"CENTER\">x</DIV>\r\n"
+       "</BODY></HTML>\r\n",
+       "<HTML><HEAD><TITLE>t</TITLE></HEAD><BODY><DIV ALIGN=\"CENTER\">x</DIV></BODY></HTML>"},
       {"<R inside the title", Sjis("見出し<R\r\nx"),
-       Sjis("<HTML><HEAD><TITLE>見出し&lt;R</TITLE></HEAD><BODY>\r\nx\r\n") + kTail + "\r\n",
-       Sjis("<HTML><HEAD><TITLE>見出し&lt;R</TITLE></HEAD><BODY>x") + kTail},
+       Sjis("<HTML><HEAD><TITLE>見出し&lt;R</TITLE></HEAD><BODY>\r\n"
+            "x\r\n"
+            "</BODY></HTML>\r\n"),
+       Sjis("<HTML><HEAD><TITLE>見出し&lt;R</TITLE></HEAD><BODY>x</BODY></HTML>")},
       {"a marker before a tag that is escaped", "t\r\nx<R<t<u>",
-       std::string(kHead) + "\r\nx&lt;R&lt;t&lt;u&gt;\r\n" + kTail + "\r\n",
-       std::string(kHead) + "x&lt;R&lt;t&lt;u&gt;" + kTail},
+       "<HTML><HEAD><TITLE>t</TITLE></HEAD><BODY>\r\n"
+       "x&lt;R&lt;t&lt;u&gt;\r\n"
+       "</BODY></HTML>\r\n",
+       "<HTML><HEAD><TITLE>t</TITLE></HEAD><BODY>x&lt;R&lt;t&lt;u&gt;</BODY></HTML>"},
       {"a marker before a link", "t\r\n<R<a<b.c>",
-       std::string(kHead) + "\r\n&lt;R<A HREF=\"b.c\">a</A>\r\n" + kTail + "\r\n",
-       std::string(kHead) + "&lt;R<A HREF=\"b.c\">a</A>" + kTail},
+       "<HTML><HEAD><TITLE>t</TITLE></HEAD><BODY>\r\n"
+       "&lt;R<A HREF=\"b.c\">a</A>\r\n"
+       "</BODY></HTML>\r\n",
+       "<HTML><HEAD><TITLE>t</TITLE></HEAD><BODY>&lt;R<A HREF=\"b.c\">a</A></BODY></HTML>"},
       {"a bulleted item ending in <R", Sjis("t\r\n・a<R"),
-       std::string(kHead) + "\r\n<UL><LI>a&lt;R</UL>\r\n" + kTail + "\r\n",
-       std::string(kHead) + "<UL><LI>a&lt;R</UL>" + kTail},
+       "<HTML><HEAD><TITLE>t</TITLE></HEAD><BODY>\r\n"
+       "<UL><LI>a&lt;R</UL>\r\n"
+       "</BODY></HTML>\r\n",
+       "<HTML><HEAD><TITLE>t</TITLE></HEAD><BODY><UL><LI>a&lt;R</UL></BODY></HTML>"},
       {"preformatted lines ending in <R and <C", "t\r\n<\r\na<R\r\nb\t<C\r\n<",
-       std::string(kHead) + "\r\n<PRE>\r\na&lt;R\r\nb\t&lt;C\r\n</PRE>\r\n" + kTail + "\r\n",
-       std::string(kHead) + "<PRE>a&lt;R\r\nb\t&lt;C\r\n</PRE>" + kTail},
+       "<HTML><HEAD><TITLE>t</TITLE></HEAD><BODY>\r\n"
+       "<PRE>\r\n"
+       "a&lt;R\r\n"
+       "b\t&lt;C\r\n"
+       "</PRE>\r\n"
+       "</BODY></HTML>\r\n",
+       "<HTML><HEAD><TITLE>t</TITLE></HEAD><BODY><PRE>a&lt;R\r\n"
+       "b\t&lt;C\r\n"
+       "</PRE></BODY></HTML>"},
       {"a marker cannot give the next preformatted line's attributes",
        "t\r\n<\r\na<R\r\nonmouseover=alert(1) x>\r\n<",
-       std::string(kHead) + "\r\n<PRE>\r\na&lt;R\r\nonmouseover=alert(1) x&gt;\r\n</PRE>\r\n" + kTail +
-           "\r\n",
-       std::string(kHead) + "<PRE>a&lt;R\r\nonmouseover=alert(1) x&gt;\r\n</PRE>" + kTail},
+       "<HTML><HEAD><TITLE>t</TITLE></HEAD><BODY>\r\n"
+       "<PRE>\r\n"
+       "a&lt;R\r\n"
+       "onmouseover=alert(1) x&gt;\r\n"
+       "</PRE>\r\n"
+       "</BODY></HTML>\r\n",
+       "<HTML><HEAD><TITLE>t</TITLE></HEAD><BODY><PRE>a&lt;R\r\n"
+       "onmouseover=alert(1) x&gt;\r\n"
+       "</PRE></BODY></HTML>"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Convert(c.text, 1), c.kept) << c.name;

@@ -1,5 +1,5 @@
-// Test helpers for engine texts: repeated pieces, byte-exact fixtures, and a comparison that
-// reports where two long texts part instead of printing them whole.
+// Test helpers for engine texts: repeated pieces, CR LF line ends, byte-exact fixtures, and a
+// comparison that reports where two long texts part instead of printing them whole.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -12,6 +12,17 @@
 inline std::string Repeat(const std::string& piece, int times) {
   std::string out;
   for (int i = 0; i < times; ++i) out += piece;
+  return out;
+}
+
+// A text written in a test with LF line ends, as it goes to the engine from the editor or comes back
+// as a page: with CR LF.
+inline std::string CrLf(const std::string& text) {
+  std::string out;
+  for (const char c : text) {
+    if (c == '\n') out += '\r';
+    out += c;
+  }
   return out;
 }
 
