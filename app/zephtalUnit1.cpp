@@ -23,7 +23,9 @@
 #include "pictures.h"
 #include "recovery.h"
 #include "save_question.h"
+#include "side_preview.h"
 #include "status_panels.h"
+#include "view_settings.h"
 #include "zephtalUnit2.h"
 #include "zephtalUnit3.h"
 
@@ -60,6 +62,7 @@ TForm1::TForm1(zephtal::Engine& engine, QWidget* parent) : QMainWindow(parent), 
   CreateFileMenu();
   CreateEditMenu();
   CreateFindMenu();
+  CreateViewMenu();
   CreateRunMenu();
   CreateHelpMenu();
   CreatePopupMenu();
@@ -105,6 +108,10 @@ void TForm1::CreateComponents() {
   FindDialog1 = new ui::FindDialog(this);
   FindDialog1->setObjectName(QStringLiteral("FindDialog1"));
   connect(FindDialog1, &ui::FindDialog::Find, this, &TForm1::FindDialog1Find);
+
+  SidePreview1 = new SidePreview(this, RichEdit1, engine_, [this] { return SaveDialog1.FileName; });
+  SidePreview1->setObjectName(QStringLiteral("SidePreview1"));
+  connect(this, &QWidget::windowTitleChanged, SidePreview1, &SidePreview::Refresh);  // another folder
 
   for (const char* picture : {"open", "save", "saveas", "new", "cut", "copy", "paste"}) {
     ImageList1.Add(QIcon(QStringLiteral(":/toolbar/%1.png").arg(QLatin1String(picture))));
@@ -192,6 +199,13 @@ void TForm1::CreateFindMenu() {
                      QKeySequence(Qt::Key_F3));
 }
 
+void TForm1::CreateViewMenu() {
+  ViewMenu = AddMenu("ViewMenu", QStringLiteral("表示(&V)"));
+  ViewPreview = AddCheckItem(ViewMenu, "ViewPreview", QStringLiteral("プレビューを並べて表示(&P)"),
+                             &TForm1::ViewPreviewClick);
+  ViewPreview->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+}
+
 void TForm1::CreateRunMenu() {
   Jikkou = AddMenu("Jikkou", QStringLiteral("実行(&R)"));
   ToHtml = AddItem(Jikkou, "ToHtml", QStringLiteral("HTML変換(&R)"), &TForm1::ToHtmlClick,
@@ -199,6 +213,7 @@ void TForm1::CreateRunMenu() {
   ToNone1 = AddSeparator(Jikkou, "ToNone1");
   ToCrDelete =
       AddCheckItem(Jikkou, "ToCrDelete", QStringLiteral("改行ｺｰﾄﾞ(CR)を削除する"), &TForm1::ToCrDeleteClick);
+  connect(ToCrDelete, &QAction::toggled, SidePreview1, &SidePreview::Refresh);
 }
 
 void TForm1::CreateHelpMenu() {
@@ -547,6 +562,13 @@ void TForm1::ToCrDeleteClick() {
   ToCrDelete->setChecked(removeLineBreaks);
 }
 
+void TForm1::ViewPreviewClick() {
+  const bool shown = !ViewPreview->isChecked();
+  SidePreview1->SetShown(shown);
+  ViewPreview->setChecked(shown);
+  if (viewSettings_) viewSettings_->SetPreviewShown(shown);
+}
+
 // The conversion command.
 
 void TForm1::ToHtmlClick() {
@@ -564,6 +586,18 @@ void TForm1::ToHtmlClick() {
   Form3->SetPage(QByteArray(engine_.Result(), engine_.ResultLength()), engine_.TextWasCut(),
                  SaveDialog1.FileName);
   ui::ShowModal(*Form3);
+}
+
+// The view's settings.
+
+void TForm1::AttachSettings(ViewSettings* settings) {
+  viewSettings_ = settings;
+  if (settings->PreviewShown()) {
+    SidePreview1->SetShown(true, settings->SplitterState());
+    ViewPreview->setChecked(true);
+  }
+  connect(SidePreview1, &SidePreview::SplitterMoved, this,
+          [this] { viewSettings_->SetSplitterState(SidePreview1->SplitterState()); });
 }
 
 // Crash recovery.

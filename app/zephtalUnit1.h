@@ -28,9 +28,11 @@ class Recovery;
 struct RecoveredDocument;
 }  // namespace zephtal
 
+class SidePreview;
 class StatusPanels;
 class TForm2;
 class TForm3;
+class ViewSettings;
 
 // The name of a document that was never saved; its first Save asks for a name, offering this one.
 inline const QString kNewFileName = QStringLiteral("NewFile.txt");
@@ -53,6 +55,9 @@ class TForm1 : public QMainWindow {
   bool OpenDocument(const QString& path);
   // Shows a recovered text as the unsaved document it was, under its old name.
   void RestoreDocument(const zephtal::RecoveredDocument& document);
+  // Shows the view as settings keep it and keeps every change of it there; settings outlive the
+  // window.
+  void AttachSettings(ViewSettings* settings);
 
   zephtal::ui::TextControl* RichEdit1;
   QToolBar* ToolBar1;
@@ -85,6 +90,8 @@ class TForm1 : public QMainWindow {
   QMenu* FindMenu;
   QAction* FindDo;
   QAction* FindNext;
+  QMenu* ViewMenu;
+  QAction* ViewPreview;
   QMenu* Jikkou;
   QAction* ToHtml;
   QAction* ToNone1;
@@ -119,6 +126,7 @@ class TForm1 : public QMainWindow {
   // Left of the encoding: the caret's place, the lines, the conversion's byte count.
   StatusPanels* StatusPanels1;
   QTimer* RecoveryTimer = nullptr;  // from the last edit to the next write of the recovery file
+  SidePreview* SidePreview1;        // the page beside the text (表示 menu)
 
  public slots:
   // Handlers are virtual so that a test can see which one a control reaches.
@@ -145,6 +153,7 @@ class TForm1 : public QMainWindow {
   virtual void FindDialog1Find();
   virtual void FindNextClick();
   virtual void ToCrDeleteClick();
+  virtual void ViewPreviewClick();
 
   virtual void ToHtmlClick();
 
@@ -168,6 +177,7 @@ class TForm1 : public QMainWindow {
   void CreateFileMenu();
   void CreateEditMenu();
   void CreateFindMenu();
+  void CreateViewMenu();
   void CreateRunMenu();
   void CreateHelpMenu();
   void CreatePopupMenu();
@@ -196,4 +206,5 @@ class TForm1 : public QMainWindow {
   TForm2* Form2 = nullptr;
   TForm3* Form3 = nullptr;
   zephtal::Recovery* recovery_ = nullptr;
+  ViewSettings* viewSettings_ = nullptr;
 };

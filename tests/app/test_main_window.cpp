@@ -50,6 +50,7 @@ class RecordingForm1 : public TForm1 {
   void FindDialog1Find() override { ran << "FindDialog1Find"; }
   void FindNextClick() override { ran << "FindNextClick"; }
   void ToCrDeleteClick() override { ran << "ToCrDeleteClick"; }
+  void ViewPreviewClick() override { ran << "ViewPreviewClick"; }
   void ToHtmlClick() override { ran << "ToHtmlClick"; }
   void HelpHelpClick() override { ran << "HelpHelpClick"; }
   void HelpAboutClick() override { ran << "HelpAboutClick"; }
@@ -93,10 +94,10 @@ class TestMainWindow : public QObject, formtest::FormFixture<RecordingForm1> {
   }
 
  private slots:
-  void menuBarHoldsTheFiveMenusInOrder() {
+  void menuBarHoldsItsMenusInOrder() {
     QStringList titles;
     for (QAction* entry : form_->MainMenu1->actions()) titles << entry->text();
-    QCOMPARE(titles, QStringList({"ファイル(&F)", "編集(&E)", "検索(&S)", "実行(&R)", "ヘルプ(&H)"}));
+    QCOMPARE(titles, QStringList({"ファイル(&F)", "編集(&E)", "検索(&S)", "表示(&V)", "実行(&R)", "ヘルプ(&H)"}));
     QCOMPARE(form_->FileMenu->title(), QStringLiteral("ファイル(&F)"));
     QCOMPARE(form_->Jikkou->title(), QStringLiteral("実行(&R)"));
   }
@@ -124,6 +125,8 @@ class TestMainWindow : public QObject, formtest::FormFixture<RecordingForm1> {
                                          "EditWrap|右端で折り返す(&W)||unchecked"};
     QTest::newRow("Find") << "FindMenu"
                           << QStringList{"FindDo|検索(&F)|Ctrl+F|", "FindNext|次を検索(&N)|F3|"};
+    QTest::newRow("View") << "ViewMenu"
+                          << QStringList{"ViewPreview|プレビューを並べて表示(&P)|Ctrl+E|unchecked"};
     QTest::newRow("Run") << "Jikkou"
                          << QStringList{"ToHtml|HTML変換(&R)|Ctrl+R|", "- ToNone1",
                                         "ToCrDelete|改行ｺｰﾄﾞ(CR)を削除する||unchecked"};
@@ -151,6 +154,7 @@ class TestMainWindow : public QObject, formtest::FormFixture<RecordingForm1> {
         {"EditDelete", "EditDeleteClick"}, {"EditAll", "EditAllClick"},       {"EditWrap", "EditWrapClick"},
         {"FindDo", "FindDoClick"},         {"FindNext", "FindNextClick"},     {"ToHtml", "ToHtmlClick"},
         {"ToCrDelete", "ToCrDeleteClick"}, {"HelpHelp", "HelpHelpClick"},     {"HelpAbout", "HelpAboutClick"},
+        {"ViewPreview", "ViewPreviewClick"},
         {"MigiUndo", "EditUndoClick"},     {"MigiCut", "EditCutClick"},       {"MigiCopy", "EditCopyClick"},
         {"MigiPaste", "EditPasteClick"},   {"MigiDelete", "EditDeleteClick"},
     };
@@ -180,6 +184,7 @@ class TestMainWindow : public QObject, formtest::FormFixture<RecordingForm1> {
     QTest::newRow("Edit") << "EditMenu" << QStringList{"EditMenuClick"};
     QTest::newRow("pop-up") << "PopupMenu1" << QStringList{"EditMenuClick"};
     QTest::newRow("Find") << "FindMenu" << QStringList{};
+    QTest::newRow("View") << "ViewMenu" << QStringList{};
   }
   void openingAMenuRunsItsHandler() {
     QFETCH(QString, menu);
@@ -203,6 +208,7 @@ class TestMainWindow : public QObject, formtest::FormFixture<RecordingForm1> {
         {"Ctrl+Y", "EditRedoClick"}, {"Ctrl+A", "EditAllClick"},
         {"Ctrl+F", "FindDoClick"},   {"F3", "FindNextClick"},
         {"Ctrl+R", "ToHtmlClick"},   {"F1", "HelpHelpClick"},
+        {"Ctrl+E", "ViewPreviewClick"},
     };
     for (const auto& pair : pairs) QTest::newRow(pair[0]) << QKeySequence(pair[0]) << pair[1];
   }
