@@ -97,7 +97,8 @@ class TestMainWindow : public QObject, formtest::FormFixture<RecordingForm1> {
   void menuBarHoldsItsMenusInOrder() {
     QStringList titles;
     for (QAction* entry : form_->MainMenu1->actions()) titles << entry->text();
-    QCOMPARE(titles, QStringList({"ファイル(&F)", "編集(&E)", "検索(&S)", "表示(&V)", "実行(&R)", "ヘルプ(&H)"}));
+    QCOMPARE(titles,
+             QStringList({"ファイル(&F)", "編集(&E)", "検索(&S)", "表示(&V)", "実行(&R)", "ヘルプ(&H)"}));
     QCOMPARE(form_->FileMenu->title(), QStringLiteral("ファイル(&F)"));
     QCOMPARE(form_->Jikkou->title(), QStringLiteral("実行(&R)"));
   }
