@@ -19,6 +19,7 @@
 #include "convert.h"
 #include "fonts.h"
 #include "html_page.h"
+#include "markup_highlighter.h"
 #include "number_text.h"
 #include "pictures.h"
 #include "recovery.h"
@@ -92,6 +93,8 @@ void TForm1::CreateComponents() {
   RichEdit1->SetText(kFirstLines);
   setCentralWidget(RichEdit1);
   connect(RichEdit1, &ui::TextControl::FilesDropped, this, &TForm1::WMDropFiles);
+  Highlighter1 = new MarkupHighlighter(RichEdit1, engine_);
+  Highlighter1->setObjectName(QStringLiteral("Highlighter1"));
 
   MainMenu1 = menuBar();
   MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
@@ -204,6 +207,9 @@ void TForm1::CreateViewMenu() {
   ViewPreview = AddCheckItem(ViewMenu, "ViewPreview", QStringLiteral("プレビューを並べて表示(&P)"),
                              &TForm1::ViewPreviewClick);
   ViewPreview->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+  ViewColour = AddCheckItem(ViewMenu, "ViewColour", QStringLiteral("マークアップを色分け表示(&C)"),
+                            &TForm1::ViewColourClick);
+  ViewColour->setChecked(true);
 }
 
 void TForm1::CreateRunMenu() {
@@ -569,6 +575,13 @@ void TForm1::ViewPreviewClick() {
   if (viewSettings_) viewSettings_->SetPreviewShown(shown);
 }
 
+void TForm1::ViewColourClick() {
+  const bool coloured = !ViewColour->isChecked();
+  Highlighter1->SetEnabled(coloured);
+  ViewColour->setChecked(coloured);
+  if (viewSettings_) viewSettings_->SetColouring(coloured);
+}
+
 // The conversion command.
 
 void TForm1::ToHtmlClick() {
@@ -592,6 +605,10 @@ void TForm1::ToHtmlClick() {
 
 void TForm1::AttachSettings(ViewSettings* settings) {
   viewSettings_ = settings;
+  if (!settings->Colouring()) {
+    Highlighter1->SetEnabled(false);
+    ViewColour->setChecked(false);
+  }
   if (settings->PreviewShown()) {
     SidePreview1->SetShown(true, settings->SplitterState());
     ViewPreview->setChecked(true);

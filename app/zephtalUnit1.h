@@ -28,6 +28,7 @@ class Recovery;
 struct RecoveredDocument;
 }  // namespace zephtal
 
+class MarkupHighlighter;
 class SidePreview;
 class StatusPanels;
 class TForm2;
@@ -92,6 +93,7 @@ class TForm1 : public QMainWindow {
   QAction* FindNext;
   QMenu* ViewMenu;
   QAction* ViewPreview;
+  QAction* ViewColour;
   QMenu* Jikkou;
   QAction* ToHtml;
   QAction* ToNone1;
@@ -127,6 +129,7 @@ class TForm1 : public QMainWindow {
   StatusPanels* StatusPanels1;
   QTimer* RecoveryTimer = nullptr;  // from the last edit to the next write of the recovery file
   SidePreview* SidePreview1;        // the page beside the text (表示 menu)
+  MarkupHighlighter* Highlighter1;  // the markup's colours in the text (表示 menu)
 
  public slots:
   // Handlers are virtual so that a test can see which one a control reaches.
@@ -154,6 +157,7 @@ class TForm1 : public QMainWindow {
   virtual void FindNextClick();
   virtual void ToCrDeleteClick();
   virtual void ViewPreviewClick();
+  virtual void ViewColourClick();
 
   virtual void ToHtmlClick();
 

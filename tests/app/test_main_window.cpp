@@ -51,6 +51,7 @@ class RecordingForm1 : public TForm1 {
   void FindNextClick() override { ran << "FindNextClick"; }
   void ToCrDeleteClick() override { ran << "ToCrDeleteClick"; }
   void ViewPreviewClick() override { ran << "ViewPreviewClick"; }
+  void ViewColourClick() override { ran << "ViewColourClick"; }
   void ToHtmlClick() override { ran << "ToHtmlClick"; }
   void HelpHelpClick() override { ran << "HelpHelpClick"; }
   void HelpAboutClick() override { ran << "HelpAboutClick"; }
@@ -127,7 +128,8 @@ class TestMainWindow : public QObject, formtest::FormFixture<RecordingForm1> {
     QTest::newRow("Find") << "FindMenu"
                           << QStringList{"FindDo|検索(&F)|Ctrl+F|", "FindNext|次を検索(&N)|F3|"};
     QTest::newRow("View") << "ViewMenu"
-                          << QStringList{"ViewPreview|プレビューを並べて表示(&P)|Ctrl+E|unchecked"};
+                          << QStringList{"ViewPreview|プレビューを並べて表示(&P)|Ctrl+E|unchecked",
+                                         "ViewColour|マークアップを色分け表示(&C)||checked"};
     QTest::newRow("Run") << "Jikkou"
                          << QStringList{"ToHtml|HTML変換(&R)|Ctrl+R|", "- ToNone1",
                                         "ToCrDelete|改行ｺｰﾄﾞ(CR)を削除する||unchecked"};
@@ -155,7 +157,7 @@ class TestMainWindow : public QObject, formtest::FormFixture<RecordingForm1> {
         {"EditDelete", "EditDeleteClick"}, {"EditAll", "EditAllClick"},       {"EditWrap", "EditWrapClick"},
         {"FindDo", "FindDoClick"},         {"FindNext", "FindNextClick"},     {"ToHtml", "ToHtmlClick"},
         {"ToCrDelete", "ToCrDeleteClick"}, {"HelpHelp", "HelpHelpClick"},     {"HelpAbout", "HelpAboutClick"},
-        {"ViewPreview", "ViewPreviewClick"},
+        {"ViewPreview", "ViewPreviewClick"}, {"ViewColour", "ViewColourClick"},
         {"MigiUndo", "EditUndoClick"},     {"MigiCut", "EditCutClick"},       {"MigiCopy", "EditCopyClick"},
         {"MigiPaste", "EditPasteClick"},   {"MigiDelete", "EditDeleteClick"},
     };
