@@ -111,6 +111,11 @@ void TForm1::CreateComponents() {
   FindDialog1 = new ui::FindDialog(this);
   FindDialog1->setObjectName(QStringLiteral("FindDialog1"));
   connect(FindDialog1, &ui::FindDialog::Find, this, &TForm1::FindDialog1Find);
+  ReplaceDialog1 = new ui::ReplaceDialog(this);
+  ReplaceDialog1->setObjectName(QStringLiteral("ReplaceDialog1"));
+  connect(ReplaceDialog1, &ui::ReplaceDialog::Find, this, &TForm1::ReplaceDialog1Find);
+  connect(ReplaceDialog1, &ui::ReplaceDialog::Replace, this, &TForm1::ReplaceDialog1Replace);
+  connect(ReplaceDialog1, &ui::ReplaceDialog::ReplaceAll, this, &TForm1::ReplaceDialog1ReplaceAll);
 
   SidePreview1 = new SidePreview(this, RichEdit1, engine_, [this] { return SaveDialog1.FileName; });
   SidePreview1->setObjectName(QStringLiteral("SidePreview1"));
@@ -200,6 +205,8 @@ void TForm1::CreateFindMenu() {
                    QKeySequence(Qt::CTRL | Qt::Key_F));
   FindNext = AddItem(FindMenu, "FindNext", QStringLiteral("次を検索(&N)"), &TForm1::FindNextClick,
                      QKeySequence(Qt::Key_F3));
+  FindReplace = AddItem(FindMenu, "FindReplace", QStringLiteral("置換(&H)..."), &TForm1::FindReplaceClick,
+                        QKeySequence(Qt::CTRL | Qt::Key_H));
 }
 
 void TForm1::CreateViewMenu() {
@@ -532,18 +539,22 @@ void TForm1::FindDoClick() {
     FindDialog1->KeepClearOf(RichEdit1->ScreenRectOf(RichEdit1->SelStart(), RichEdit1->SelLength()));
 }
 
+void TForm1::FindDialog1Find() {
+  FindForward(FindDialog1->FindText(), FindDialog1->MatchCase(), FindDialog1);
+}
+
 // Searches forward from the end of the selection, so a repeated search moves past the last hit,
 // and stops at the end of the text. Positions are characters, so a hit is always whole ones.
-void TForm1::FindDialog1Find() {
-  const QString what = FindDialog1->FindText();
+bool TForm1::FindForward(const QString& what, bool matchCase, QDialog* dialog) {
   const int start = RichEdit1->SelStart() + RichEdit1->SelLength();
-  const int found = RichEdit1->FindText(what, start, RichEdit1->Length() - start, FindDialog1->MatchCase());
+  const int found = RichEdit1->FindText(what, start, RichEdit1->Length() - start, matchCase);
   if (found < 0) {
-    QWidget* owner = FindDialog1->isVisible() ? static_cast<QWidget*>(FindDialog1) : this;
+    QWidget* owner = dialog->isVisible() ? static_cast<QWidget*>(dialog) : this;
     ui::MessageBox(owner, kFindMissText, kAppTitle, ui::MessageIcon::Information);
-    return;
+    return false;
   }
   ShowFound(found, static_cast<int>(what.size()));
+  return true;
 }
 
 // The user goes on in the text with the hit selected and in sight, the dialog moved off it, and the
@@ -553,6 +564,7 @@ void TForm1::ShowFound(int start, int length) {
   RichEdit1->setFocus();
   RichEdit1->SetSelection(start, length);
   FindDialog1->KeepClearOf(RichEdit1->ScreenRectOf(start, length));
+  ReplaceDialog1->KeepClearOf(RichEdit1->ScreenRectOf(start, length));
   MessagePanel->Announce(QStringLiteral("%1 行目で見つかりました").arg(NumberText(RichEdit1->LineOf(start))));
 }
 
@@ -560,6 +572,53 @@ void TForm1::ShowFound(int start, int length) {
 void TForm1::FindNextClick() {
   if (FindDialog1->FindText().isEmpty()) return FindDoClick();
   FindDialog1Find();
+}
+
+// Replacing: the dialog offers the selected text, as find's does.
+void TForm1::FindReplaceClick() {
+  const QString selected = RichEdit1->textCursor().selectedText();
+  if (!selected.isEmpty() && !selected.contains(QChar::ParagraphSeparator))
+    ReplaceDialog1->SetFindText(selected);
+  ReplaceDialog1->Execute();
+}
+
+void TForm1::ReplaceDialog1Find() {
+  FindForward(ReplaceDialog1->FindText(), ReplaceDialog1->MatchCase(), ReplaceDialog1);
+}
+
+// The selection is replaced when it is what the dialog looks for, as a find left it; then the
+// next one is found.
+void TForm1::ReplaceDialog1Replace() {
+  const QString what = ReplaceDialog1->FindText();
+  const QString with = ReplaceDialog1->ReplaceText();
+  const Qt::CaseSensitivity sensitivity =
+      ReplaceDialog1->MatchCase() ? Qt::CaseSensitive : Qt::CaseInsensitive;
+  QTextCursor selection = RichEdit1->textCursor();
+  if (!what.isEmpty() && selection.selectedText().compare(what, sensitivity) == 0) {
+    if (RichEdit1->Length() + with.size() - what.size() > RichEdit1->MaxLength()) return ReplaceRefused();
+    selection.insertText(with);
+    RichEdit1->setTextCursor(selection);
+  }
+  ReplaceDialog1Find();
+}
+
+void TForm1::ReplaceDialog1ReplaceAll() {
+  const QString what = ReplaceDialog1->FindText();
+  const int replaced =
+      ui::ReplaceEvery(*RichEdit1, what, ReplaceDialog1->ReplaceText(), ReplaceDialog1->MatchCase());
+  if (replaced < 0) return ReplaceRefused();
+  if (replaced == 0) {
+    ui::MessageBox(ReplaceDialog1, kFindMissText, kAppTitle, ui::MessageIcon::Information);
+    return;
+  }
+  MessagePanel->Announce(QStringLiteral("%1 件を置換しました。").arg(NumberText(replaced)));
+}
+
+void TForm1::ReplaceRefused() {
+  ui::MessageBox(ReplaceDialog1,
+                 QStringLiteral("置換すると文字数の上限（%1 文字）を超えるため、置換しませんでした。")
+                     .arg(NumberText(RichEdit1->MaxLength())),
+                 kAppTitle, ui::MessageIcon::Error);
 }
 
 void TForm1::ToCrDeleteClick() {

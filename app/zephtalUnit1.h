@@ -10,6 +10,7 @@
 #include "document.h"
 #include "find_dialog.h"
 #include "image_list.h"
+#include "replace_dialog.h"
 #include "text_control.h"
 
 class QAction;
@@ -67,6 +68,7 @@ class TForm1 : public QMainWindow {
   zephtal::ui::FileDialog OpenDialog1;
   zephtal::ui::FileDialog SaveDialog1;
   zephtal::ui::FindDialog* FindDialog1;
+  zephtal::ui::ReplaceDialog* ReplaceDialog1;
   zephtal::ui::ImageList ImageList1;
 
   QMenu* FileMenu;
@@ -91,6 +93,7 @@ class TForm1 : public QMainWindow {
   QMenu* FindMenu;
   QAction* FindDo;
   QAction* FindNext;
+  QAction* FindReplace;
   QMenu* ViewMenu;
   QAction* ViewPreview;
   QAction* ViewColour;
@@ -155,6 +158,10 @@ class TForm1 : public QMainWindow {
   virtual void FindDoClick();
   virtual void FindDialog1Find();
   virtual void FindNextClick();
+  virtual void FindReplaceClick();
+  virtual void ReplaceDialog1Find();
+  virtual void ReplaceDialog1Replace();
+  virtual void ReplaceDialog1ReplaceAll();
   virtual void ToCrDeleteClick();
   virtual void ViewPreviewClick();
   virtual void ViewColourClick();
@@ -202,7 +209,9 @@ class TForm1 : public QMainWindow {
   void BringToFront();
   void RemoveRecovery();
 
+  bool FindForward(const QString& what, bool matchCase, QDialog* dialog);
   void ShowFound(int start, int length);
+  void ReplaceRefused();
   void RichEdit1InputCut(qsizetype leftOut);
 
   zephtal::Engine& engine_;

@@ -49,6 +49,7 @@ class RecordingForm1 : public TForm1 {
   void FindDoClick() override { ran << "FindDoClick"; }
   void FindDialog1Find() override { ran << "FindDialog1Find"; }
   void FindNextClick() override { ran << "FindNextClick"; }
+  void FindReplaceClick() override { ran << "FindReplaceClick"; }
   void ToCrDeleteClick() override { ran << "ToCrDeleteClick"; }
   void ViewPreviewClick() override { ran << "ViewPreviewClick"; }
   void ViewColourClick() override { ran << "ViewColourClick"; }
@@ -126,7 +127,8 @@ class TestMainWindow : public QObject, formtest::FormFixture<RecordingForm1> {
                                          "- EditNone3",
                                          "EditWrap|右端で折り返す(&W)||unchecked"};
     QTest::newRow("Find") << "FindMenu"
-                          << QStringList{"FindDo|検索(&F)|Ctrl+F|", "FindNext|次を検索(&N)|F3|"};
+                          << QStringList{"FindDo|検索(&F)|Ctrl+F|", "FindNext|次を検索(&N)|F3|",
+                                         "FindReplace|置換(&H)...|Ctrl+H|"};
     QTest::newRow("View") << "ViewMenu"
                           << QStringList{"ViewPreview|プレビューを並べて表示(&P)|Ctrl+E|unchecked",
                                          "ViewColour|マークアップを色分け表示(&C)||checked"};
@@ -157,7 +159,7 @@ class TestMainWindow : public QObject, formtest::FormFixture<RecordingForm1> {
         {"EditDelete", "EditDeleteClick"}, {"EditAll", "EditAllClick"},       {"EditWrap", "EditWrapClick"},
         {"FindDo", "FindDoClick"},         {"FindNext", "FindNextClick"},     {"ToHtml", "ToHtmlClick"},
         {"ToCrDelete", "ToCrDeleteClick"}, {"HelpHelp", "HelpHelpClick"},     {"HelpAbout", "HelpAboutClick"},
-        {"ViewPreview", "ViewPreviewClick"}, {"ViewColour", "ViewColourClick"},
+        {"ViewPreview", "ViewPreviewClick"}, {"ViewColour", "ViewColourClick"},  {"FindReplace", "FindReplaceClick"},
         {"MigiUndo", "EditUndoClick"},     {"MigiCut", "EditCutClick"},       {"MigiCopy", "EditCopyClick"},
         {"MigiPaste", "EditPasteClick"},   {"MigiDelete", "EditDeleteClick"},
     };
@@ -211,7 +213,7 @@ class TestMainWindow : public QObject, formtest::FormFixture<RecordingForm1> {
         {"Ctrl+Y", "EditRedoClick"}, {"Ctrl+A", "EditAllClick"},
         {"Ctrl+F", "FindDoClick"},   {"F3", "FindNextClick"},
         {"Ctrl+R", "ToHtmlClick"},   {"F1", "HelpHelpClick"},
-        {"Ctrl+E", "ViewPreviewClick"},
+        {"Ctrl+E", "ViewPreviewClick"}, {"Ctrl+H", "FindReplaceClick"},
     };
     for (const auto& pair : pairs) QTest::newRow(pair[0]) << QKeySequence(pair[0]) << pair[1];
   }
