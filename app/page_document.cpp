@@ -112,6 +112,20 @@ MarkedPage MarkPage(const QString& page, bool findLines) {
   return marked;
 }
 
+// A paragraph whose last line ends in a line break (<BR>) gets an empty line after it in Qt's rich
+// text, which a browser does not show.
+void DropTrailingLineBreaks(QTextDocument& page) {
+  QTextCursor edit(&page);
+  edit.beginEditBlock();
+  for (QTextBlock block = page.begin(); block.isValid(); block = block.next()) {
+    const QString text = block.text();
+    if (!text.endsWith(QChar::LineSeparator)) continue;
+    edit.setPosition(block.position() + static_cast<int>(text.size()) - 1);
+    edit.deleteChar();
+  }
+  edit.endEditBlock();
+}
+
 struct LineStart {
   int line;
   int position;  // in the document with its line marks
@@ -246,5 +260,6 @@ BuiltPage BuildPage(const QByteArray& page, const QString& pictureFolder, const 
   }
   const int lines = static_cast<int>(html.count(u'\n')) + (html.endsWith(u'\n') ? 0 : 1);
   if (findLines) built.lines = LinePlaces(document, starts, lines);
+  DropTrailingLineBreaks(document);  // after the places, which it leaves where they are
   return built;
 }

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QScrollBar>
 
+#include "accessibility.h"
 #include "document_patch.h"
 #include "fonts.h"
 
@@ -28,6 +29,10 @@ PagePreview::PagePreview(QWidget* parent)
   setFont(PreviewFont());
   setOpenLinks(false);
   setOpenExternalLinks(false);
+  // A caret, so that the page can be read from the keyboard, by a screen reader too, which hears
+  // it as a document rather than the label Qt takes a QTextBrowser for.
+  setTextInteractionFlags(Qt::TextBrowserInteraction | Qt::TextSelectableByKeyboard);
+  zephtal::ui::ExposeAsDocument(this);
   // Its own menu would offer "Copy Link Location" in English; copying works from the keyboard.
   setContextMenuPolicy(Qt::NoContextMenu);
   connect(this, &QTextBrowser::anchorClicked, this, &PagePreview::LinkClicked);

@@ -11,7 +11,7 @@ std::optional<zephtal::WriteOptions> AskBeforeWriting(QWidget* parent, const QSt
   zephtal::WriteOptions options;
   if (!zephtal::IsReadOnlyFile(path)) return options;
   const ui::MessageResult answer =
-      ui::MessageBox(parent, QStringLiteral("%1 は読み取り専用です。\n上書きしますか?").arg(path), kAppTitle,
+      ui::MessageBox(parent, QStringLiteral("%1 は読み取り専用です。\n上書きしますか？").arg(path), kAppTitle,
                      ui::MessageIcon::Warning, ui::MessageButtons::YesNoCancel);
   if (answer != ui::MessageResult::Yes) return std::nullopt;
   options.writeReadOnly = true;

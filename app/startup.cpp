@@ -44,8 +44,16 @@ QString DocumentArgument(const QStringList& arguments) {
 
 void StartEditor(TForm1& form, const QString& document, Recovery* recovery) {
   form.show();
-  // Made absolute so that the document keeps its place whatever the current folder becomes.
-  if (!document.isEmpty()) form.OpenDocument(QFileInfo(document).absoluteFilePath());
+  if (!document.isEmpty()) {
+    // Made absolute so that the document keeps its place whatever the current folder becomes.
+    const QFileInfo file(QFileInfo(document).absoluteFilePath());
+    // As desktop editors do, "zephtal new.txt" starts new.txt; a link to nothing is not new.
+    if (!file.exists() && !file.isSymLink()) {
+      form.NewDocument(file.filePath());
+    } else {
+      form.OpenDocument(file.filePath());
+    }
+  }
   if (!recovery) return;
   form.AttachRecovery(recovery);
   OfferLeftDocuments(form, *recovery);
@@ -54,6 +62,8 @@ void StartEditor(TForm1& form, const QString& document, Recovery* recovery) {
 QString RecoveryQuestion(const LeftDocument& left) {
   return QStringLiteral(
              "前回正常に終了しなかったときの「%1」の変更が残っています（%2 保存）。\n"
-             "復元しますか？「いいえ」を選ぶと破棄します。")
+             "復元しますか？\n"
+             "「いいえ」を選ぶと破棄します。\n"
+             "「キャンセル」を選ぶと今は復元せず、次に起動したときにもう一度たずねます。")
       .arg(left.document.name, left.savedAt.toString(QStringLiteral("yyyy/MM/dd HH:mm")));
 }

@@ -17,7 +17,8 @@ struct LeftDocument;
 QString DocumentArgument(const QStringList& arguments);
 
 // Shows form and opens document (when not empty) as File > Open would: a file that cannot be
-// read leaves the new document and says why. Then, with recovery, keeps unsaved changes from
+// read leaves the new document and says why. A name that names nothing yet starts an empty
+// document of that name, which its first Save creates. Then, with recovery, keeps unsaved changes from
 // now on and offers each text a gone run left: Yes restores it (and stops asking), No discards
 // it, Cancel leaves it for a later start.
 void StartEditor(TForm1& form, const QString& document, zephtal::Recovery* recovery);

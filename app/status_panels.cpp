@@ -25,6 +25,8 @@ int ColumnOf(const QTextCursor& cursor) {
   return static_cast<int>(before.size() - pairs) + 1;
 }
 
+const QColor kOverLimitColor(0xc0, 0x00, 0x00);
+
 QLabel* AddPanel(QStatusBar* bar, const char* name) {
   auto* panel = new QLabel(bar);
   panel->setObjectName(QString::fromLatin1(name));
@@ -43,6 +45,8 @@ QString LinesPanelText(int lines) { return QStringLiteral("全 %1 行").arg(Numb
 
 bool IsOverConversionLimit(qsizetype bytes) { return bytes > zephtal::kMaxInputBytes; }
 
+QString ModifiedPanelText(bool modified) { return modified ? QStringLiteral("変更あり") : QString(); }
+
 QString SizePanelText(qsizetype bytes) {
   QString text = QStringLiteral("%1 / %2 バイト").arg(NumberText(bytes), NumberText(zephtal::kMaxInputBytes));
   if (IsOverConversionLimit(bytes)) text += QStringLiteral("（上限超過）");
@@ -50,6 +54,8 @@ QString SizePanelText(qsizetype bytes) {
 }
 
 StatusPanels::StatusPanels(zephtal::ui::TextControl* text, QStatusBar* bar) : QObject(bar), text_(text) {
+  ModifiedPanel = AddPanel(bar, "ModifiedPanel");
+  ModifiedPanel->setToolTip(QStringLiteral("保存していない変更があるかどうか"));
   CaretPanel = AddPanel(bar, "CaretPanel");
   LinesPanel = AddPanel(bar, "LinesPanel");
   SizePanel = AddPanel(bar, "SizePanel");
@@ -62,14 +68,18 @@ StatusPanels::StatusPanels(zephtal::ui::TextControl* text, QStatusBar* bar) : QO
   RecountTimer->setInterval(kRecountDelayMs);
   connect(RecountTimer, &QTimer::timeout, this, &StatusPanels::Recount);
 
+  connect(text, &zephtal::ui::TextControl::ModifiedChanged, this, &StatusPanels::ShowModified);
   connect(text, &QPlainTextEdit::cursorPositionChanged, this, &StatusPanels::ShowCaret);
   connect(text, &QPlainTextEdit::blockCountChanged, this, &StatusPanels::ShowLines);
   connect(text->document(), &QTextDocument::contentsChanged, RecountTimer, qOverload<>(&QTimer::start));
 
+  ShowModified(text->Modified());
   ShowCaret();
   ShowLines();
   Recount();
 }
+
+void StatusPanels::ShowModified(bool modified) { ModifiedPanel->setText(ModifiedPanelText(modified)); }
 
 void StatusPanels::ShowCaret() {
   const QTextCursor cursor = text_->textCursor();
@@ -82,5 +92,18 @@ void StatusPanels::Recount() {
   RecountTimer->stop();
   bytes_ = ConversionInput(text_->Text()).size();
   SizePanel->setText(SizePanelText(bytes_));
-  SizePanel->setStyleSheet(IsOverConversionLimit(bytes_) ? QStringLiteral("color: #c00000;") : QString());
+  // A colour of the palette, not a style sheet: a style sheet would also give the panel the
+  // application's font instead of the window's, and the text would jump as it turns red.
+  QPalette palette;
+  if (IsOverConversionLimit(bytes_)) palette.setColor(QPalette::WindowText, kOverLimitColor);
+  SizePanel->setPalette(palette);
+}
+
+QString StatusPanels::Sentence() {
+  Recount();
+  QStringList parts;
+  for (const QLabel* panel : {ModifiedPanel, CaretPanel, LinesPanel, SizePanel}) {
+    if (!panel->text().isEmpty()) parts << panel->text();
+  }
+  return parts.join(QStringLiteral("、"));
 }

@@ -14,6 +14,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include "accessibility.h"
 #include "application.h"
 #include "busy_cursor.h"
 #include "convert.h"
@@ -86,6 +87,7 @@ void TForm1::CreateComponents() {
 
   RichEdit1 = new ui::TextControl(this);
   RichEdit1->setObjectName(QStringLiteral("RichEdit1"));
+  RichEdit1->setAccessibleName(QStringLiteral("本文"));
   RichEdit1->setFont(ui::TextFont());
   RichEdit1->SetMaxLength(ui::TextControl::kDefaultMaxLength);
   RichEdit1->SetWordWrap(false);
@@ -98,6 +100,7 @@ void TForm1::CreateComponents() {
 
   MainMenu1 = menuBar();
   MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
+  MainMenu1->setAccessibleName(QStringLiteral("メニューバー"));
 
   OpenDialog1.kind = ui::FileDialog::Kind::Open;
   OpenDialog1.Filter = QStringLiteral("テキスト文書 (*.txt)|*.txt|すべて (*.*)|*.*");
@@ -144,6 +147,7 @@ QAction* TForm1::AddCheckItem(QMenu* menu, const char* name, const QString& capt
   item->setObjectName(QString::fromLatin1(name));
   item->setCheckable(true);
   item->setChecked(false);
+  ui::ExposeAsOption(item);
   connect(item, &QAction::triggered, this, [this, item, handler](bool checked) {
     item->setChecked(!checked);
     (this->*handler)();
@@ -217,6 +221,10 @@ void TForm1::CreateViewMenu() {
   ViewColour = AddCheckItem(ViewMenu, "ViewColour", QStringLiteral("マークアップを色分け表示(&C)"),
                             &TForm1::ViewColourClick);
   ViewColour->setChecked(true);
+  ViewNone1 = AddSeparator(ViewMenu, "ViewNone1");
+  // Status on request, for a screen reader's user, who cannot reach the status bar's panels.
+  ViewStatus = AddItem(ViewMenu, "ViewStatus", QStringLiteral("状態を読み上げる(&I)"),
+                       &TForm1::ViewStatusClick, QKeySequence(Qt::CTRL | Qt::Key_I));
 }
 
 void TForm1::CreateRunMenu() {
@@ -270,14 +278,16 @@ QToolButton* TForm1::AddToolButton(const char* name, QAction* command, const QSt
   ToolBar1->addAction(command);
   auto* button = qobject_cast<QToolButton*>(ToolBar1->widgetForAction(command));
   button->setObjectName(QString::fromLatin1(name));
+  button->setAccessibleName(hint);  // a picture alone says nothing to a screen reader
   button->setProperty("ImageIndex", picture);
   button->setFixedSize(kButtonHeight, kButtonHeight);
   return button;
 }
 
 void TForm1::CreateToolBar() {
-  ToolBar1 = addToolBar(QStringLiteral("ToolBar1"));
+  ToolBar1 = addToolBar(QStringLiteral("ツールバー"));
   ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
+  ToolBar1->setAccessibleName(QStringLiteral("ツールバー"));
   ToolBar1->setMovable(false);
   ToolBar1->setFloatable(false);
   ToolBar1->setContextMenuPolicy(Qt::PreventContextMenu);
@@ -322,6 +332,7 @@ void TForm1::FollowTextState() {
 void TForm1::CreateStatusBar() {
   StatusBar1 = statusBar();
   StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+  StatusBar1->setAccessibleName(QStringLiteral("ステータスバー"));
   MessagePanel = new ui::Announcer(StatusBar1);
   MessagePanel->setObjectName(QStringLiteral("MessagePanel"));
   StatusBar1->addWidget(MessagePanel, 1);
@@ -391,7 +402,7 @@ void TForm1::Button1Click() { ToHtmlClick(); }
 
 void TForm1::FileNewClick() {
   if (!AskToSaveChanges()) return;
-  ShowDocument(QString(), kNewFileName, zephtal::DocumentFormat{});
+  NewDocument(kNewFileName);
 }
 
 void TForm1::FileOpenClick() {
@@ -441,6 +452,7 @@ void TForm1::WMDropFiles(const QStringList& paths) {
 // The question New, Open, closing and a drop ask of a modified document. True when the command
 // may go on: the user saved the document or chose to drop the changes.
 bool TForm1::AskToSaveChanges() {
+  RichEdit1->CommitComposition();  // a word still being composed is a change too
   if (!RichEdit1->Modified()) return true;
   const ui::MessageResult answer =
       ui::MessageBox(this, SaveDialog1.FileName + QStringLiteral(" の変更を保存しますか？"), kAppTitle,
@@ -450,6 +462,8 @@ bool TForm1::AskToSaveChanges() {
   FileSaveAsClick();
   return !RichEdit1->Modified();
 }
+
+void TForm1::NewDocument(const QString& path) { ShowDocument(QString(), path, zephtal::DocumentFormat{}); }
 
 bool TForm1::OpenDocument(const QString& path) {
   const zephtal::DocumentFile file = zephtal::ReadDocument(path, RichEdit1->MaxLength());
@@ -462,6 +476,7 @@ bool TForm1::OpenDocument(const QString& path) {
 }
 
 bool TForm1::SaveDocument(const QString& path) {
+  RichEdit1->CommitComposition();
   const std::optional<zephtal::WriteOptions> options = AskBeforeWriting(this, path);
   if (!options) return false;
   const QString error = zephtal::WriteDocument(path, RichEdit1->Text(), documentFormat_, *options);
@@ -644,6 +659,7 @@ void TForm1::ViewColourClick() {
 // The conversion command.
 
 void TForm1::ToHtmlClick() {
+  RichEdit1->CommitComposition();
   const QByteArray input = ConversionInput(RichEdit1->Text());
   const QString refusal = InputRefusal(input);
   if (!refusal.isEmpty()) {
@@ -674,6 +690,10 @@ void TForm1::AttachSettings(ViewSettings* settings) {
   }
   connect(SidePreview1, &SidePreview::SplitterMoved, this,
           [this] { viewSettings_->SetSplitterState(SidePreview1->SplitterState()); });
+}
+
+void TForm1::ViewStatusClick() {
+  MessagePanel->Announce(StatusPanels1->Sentence() + QStringLiteral("、") + EncodingPanel->text());
 }
 
 // Crash recovery.

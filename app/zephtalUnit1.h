@@ -55,6 +55,8 @@ class TForm1 : public QMainWindow {
 
   // Opens a file as File > Open does once the file is chosen; says why when it cannot.
   bool OpenDocument(const QString& path);
+  // An empty, unmodified document named path; nothing is written until it is saved.
+  void NewDocument(const QString& path);
   // Shows a recovered text as the unsaved document it was, under its old name.
   void RestoreDocument(const zephtal::RecoveredDocument& document);
   // Shows the view as settings keep it and keeps every change of it there; settings outlive the
@@ -94,9 +96,11 @@ class TForm1 : public QMainWindow {
   QAction* FindDo;
   QAction* FindNext;
   QAction* FindReplace;
-  QMenu* ViewMenu;
+  QMenu* ViewMenu;  // between 検索 and 実行
   QAction* ViewPreview;
   QAction* ViewColour;
+  QAction* ViewNone1;
+  QAction* ViewStatus;
   QMenu* Jikkou;
   QAction* ToHtml;
   QAction* ToNone1;
@@ -167,6 +171,8 @@ class TForm1 : public QMainWindow {
   virtual void ViewColourClick();
 
   virtual void ToHtmlClick();
+
+  virtual void ViewStatusClick();
 
   virtual void HelpHelpClick();
   virtual void HelpAboutClick();

@@ -39,7 +39,10 @@ TForm2::TForm2(QWidget* parent) : QDialog(parent) {
   Memo1->setGeometry(114, 6, 190, 88);
   Memo1->setReadOnly(true);
   Memo1->setFrameShape(QFrame::NoFrame);
-  Memo1->setFocusPolicy(Qt::NoFocus);
+  // It takes the focus first, read-only with a caret, so that a screen reader reads the version
+  // as the box opens; Enter still reaches OK, the default button.
+  Memo1->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
+  Memo1->setAccessibleName(QStringLiteral("バージョン情報"));
   Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   Memo1->setBackgroundVisible(false);

@@ -51,6 +51,8 @@ QVBoxLayout* PlainColumn(QWidget* parent) {
 TForm3::TForm3(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("Form3"));
   setWindowTitle(kAppTitle);
+  // The caption is every message box's too; the description tells a screen reader which it is.
+  setAccessibleDescription(QStringLiteral("変換結果の HTML"));
   setFont(ui::FormFont());
   resize(480, 400);
   CreatePanels();
@@ -100,8 +102,12 @@ void TForm3::CreateTabs() {
 void TForm3::CreateText() {
   RichEdit1 = new ui::TextControl(Panel1);
   RichEdit1->setObjectName(QStringLiteral("RichEdit1"));
+  RichEdit1->setAccessibleName(QStringLiteral("HTML ソース"));
   RichEdit1->setFont(SourceFont());
   RichEdit1->setReadOnly(true);
+  // A caret and keyboard selection in the read-only page: Ctrl+A and Ctrl+C work from the keyboard,
+  // and a screen reader can move through the page line by line.
+  RichEdit1->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
   // Tab expansion and CR LF make a page longer than an edit control's 204,800 characters; it is
   // shown whole, as it will be saved.
   RichEdit1->SetMaxLength(zephtal::kResultCapacity);
@@ -118,6 +124,7 @@ void TForm3::CreateText() {
   column->addWidget(RichEdit1, 1);
   Preview = new PagePreview(Panel1);
   Preview->setObjectName(QStringLiteral("Preview"));
+  Preview->setAccessibleName(QStringLiteral("プレビュー"));
   Preview->hide();
   column->addWidget(Preview, 1);
   column->addWidget(CutNotice);
@@ -159,6 +166,13 @@ void TForm3::SetPage(const QByteArray& page, bool textWasCut, const QString& doc
   previewIsCurrent_ = false;
   Preview->clear();
   TabControl1->setCurrentIndex(kSourceTab);
+}
+
+// The window opens on the page's text, not on its first button, so that Ctrl+A and Ctrl+C copy it
+// at once, and a screen reader starts reading the page.
+void TForm3::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  (Preview->isVisibleTo(this) ? static_cast<QWidget*>(Preview) : RichEdit1)->setFocus();
 }
 
 void TForm3::Button1Click() {

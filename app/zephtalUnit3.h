@@ -48,6 +48,9 @@ class TForm3 : public QDialog {
   void PopupMenu();
   void TabControl1Change();
 
+ protected:
+  void showEvent(QShowEvent* event) override;
+
  private:
   void CreatePanels();
   void CreateTabs();

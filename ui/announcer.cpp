@@ -12,6 +12,7 @@ Announcer::Announcer(QWidget* parent) : QLabel(parent) {
   // the accessible name keep it whole.
   setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   setMinimumWidth(1);
+  setAccessibleName(QStringLiteral("メッセージ"));  // until there is one
 }
 
 void Announcer::Announce(const QString& text) {

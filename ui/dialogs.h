@@ -7,6 +7,7 @@
 #include <QStringList>
 
 class QDialog;
+class QFontMetrics;
 class QWidget;
 
 namespace zephtal::ui {
@@ -35,7 +36,9 @@ struct FileDialog {
   QString FileName;
   bool OverwritePrompt = false;
 
-  // Runs the dialog through the current host; true when the user chose a file.
+  // Runs the dialog through the current host; true when the user chose a file. A save dialog
+  // with OverwritePrompt asks before an existing file is chosen: No runs the dialog again,
+  // Cancel gives up as the dialog's own Cancel does.
   bool Execute(QWidget* parent = nullptr);
 };
 
@@ -43,6 +46,11 @@ struct FileDialog {
 QStringList QtNameFilters(const QString& filter);
 // name with ".ext" added when its file part has no extension and ext is not empty.
 QString WithDefaultExtension(const QString& name, const QString& ext);
+
+// A message's lines broken to fit width, where a Japanese reader expects a break: between phrases
+// (after 、。！？」） and spaces, before 「（), or inside a quoted name such as a path, after a "/"
+// if it can. Only a phrase longer than a whole line is broken inside.
+QString BreakMessageLines(const QString& text, const QFontMetrics& metrics, int width);
 
 class DialogHost {
  public:

@@ -377,7 +377,7 @@ class TestConvertCommand : public QObject {
 
     if (readOnly) {
       QCOMPARE(dialogs.asked().constLast().message.text,
-               QStringLiteral("%1 は読み取り専用です。\n上書きしますか?").arg(path));
+               QStringLiteral("%1 は読み取り専用です。\n上書きしますか？").arg(path));
     }
     const bool written = !readOnly || ui::MessageResult(answer) == ui::MessageResult::Yes;
     QCOMPARE(formtest::ReadBytes(path), written ? kSmallPage : old);

@@ -11,21 +11,21 @@
 #include <QStatusBar>
 
 #include "convert.h"
+#include "form_fixture.h"
 #include "forms.h"
 #include "html_page.h"
 #include "recovery.h"
-#include "form_fixture.h"
 #include "startup.h"
 #include "status_panels.h"
 
-using zephtal::Recovery;
-using zephtal::LeftDocument;
-using zephtal::RecoveredDocument;
-using zephtal::RecoveryFileBytes;
-using zephtal::ParseRecoveryFile;
-using zephtal::kRecoveryDelayMs;
 using zephtal::ConversionInput;
 using zephtal::InputRefusal;
+using zephtal::kRecoveryDelayMs;
+using zephtal::LeftDocument;
+using zephtal::ParseRecoveryFile;
+using zephtal::RecoveredDocument;
+using zephtal::Recovery;
+using zephtal::RecoveryFileBytes;
 
 Q_DECLARE_METATYPE(zephtal::DocumentFormat)
 
@@ -91,8 +91,8 @@ class TestDesktop : public QObject, formtest::FormFixture<> {
   // The status bar.
 
   void thePanelsStandLeftOfTheEncoding() {
-    const QList<QWidget*> panels{Panels().CaretPanel, Panels().LinesPanel, Panels().SizePanel,
-                                 form_->EncodingPanel};
+    const QList<QWidget*> panels{Panels().ModifiedPanel, Panels().CaretPanel, Panels().LinesPanel,
+                                 Panels().SizePanel, form_->EncodingPanel};
     for (int i = 0; i + 1 < panels.size(); ++i) {
       QCOMPARE(panels[i]->parentWidget(), panels[i + 1]->parentWidget());
       QVERIFY2(panels[i]->x() < panels[i + 1]->x(), qPrintable(panels[i]->objectName()));
@@ -123,12 +123,17 @@ class TestDesktop : public QObject, formtest::FormFixture<> {
     QCOMPARE(Panels().ByteCount(), bytes);
     QCOMPARE(ConversionInput(text).size(), bytes);
     const bool over = bytes > zephtal::kMaxInputBytes;
-    QCOMPARE(InputRefusal(ConversionInput(text)) == QStringLiteral("テキストファイルが制限の100KByteを越えています！"), over);
+    QCOMPARE(InputRefusal(ConversionInput(text)) ==
+                 QStringLiteral("テキストファイルが制限の100KByteを越えています！"),
+             over);
 
     const QString count = QLocale(QLocale::Japanese).toString(bytes);
     QCOMPARE(Panels().SizePanel->text(),
              over ? count + QStringLiteral(" / 102,400 バイト（上限超過）") : count + " / 102,400 バイト");
-    QCOMPARE(Panels().SizePanel->styleSheet().contains("color"), over);
+    QCOMPARE(Panels().SizePanel->palette().color(QPalette::WindowText) == QColor(0xc0, 0, 0), over);
+    // Red or not, the count keeps the font of its neighbours.
+    QCOMPARE(QFontInfo(Panels().SizePanel->font()).family(), QFontInfo(Panels().LinesPanel->font()).family());
+    QCOMPARE(Panels().SizePanel->font(), Panels().LinesPanel->font());
   }
 
   // Typing shows the caret at once; the count follows once typing pauses.
@@ -154,7 +159,22 @@ class TestDesktop : public QObject, formtest::FormFixture<> {
     QTest::keyClick(&Text(), Qt::Key_Delete);
     Panels().Recount();
     QCOMPARE(Panels().ByteCount(), 102398);
-    QCOMPARE(Panels().SizePanel->styleSheet(), QString());
+    QCOMPARE(Panels().SizePanel->palette().color(QPalette::WindowText),
+             Panels().LinesPanel->palette().color(QPalette::WindowText));
+  }
+
+  // The caption names the document; the status bar says whether it has unsaved changes.
+  void theStatusBarSignsUnsavedChanges() {
+    QCOMPARE(Panels().ModifiedPanel->text(), QString());
+    Type(Text(), QStringLiteral("あ"));
+    QCOMPARE(Panels().ModifiedPanel->text(), QStringLiteral("変更あり"));
+    QCOMPARE(Caption(), QStringLiteral("NewFile.txt - ZEPHTAL for Win"));
+    Text().Undo();  // back to the saved text, but changed since it was saved
+    QCOMPARE(Panels().ModifiedPanel->text(), QStringLiteral("変更あり"));
+    dialogs_->ChooseFile(Path("memo.txt"));
+    form_->FileSaveClick();
+    QCOMPARE(Panels().ModifiedPanel->text(), QString());
+    QVERIFY(Panels().ModifiedPanel->x() < Panels().CaretPanel->x());
   }
 
   void caretAndLines_data() {
@@ -224,8 +244,8 @@ class TestDesktop : public QObject, formtest::FormFixture<> {
 
   void aFileOnTheCommandLineOpensAsFileOpenWould_data() {
     QTest::addColumn<QString>("name");
-    QTest::addColumn<QByteArray>("bytes");  // nothing is written for an empty name
-    QTest::addColumn<QString>("text");      // empty: the file is refused
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("text");  // empty: the file is refused
     QTest::addColumn<QString>("encoding");
     QTest::newRow("Shift-JIS") << "memo.txt" << Sjis("題名\r\n本文～\r\n") << "題名\n本文～"
                                << "Shift-JIS";
@@ -233,12 +253,12 @@ class TestDesktop : public QObject, formtest::FormFixture<> {
                            << "UTF-8";
     QTest::newRow("any extension") << "memo.md" << QByteArray("# a\r\n") << "# a"
                                    << "Shift-JIS";
-    QTest::newRow("missing") << "" << QByteArray() << ""
-                             << "Shift-JIS";
+    QTest::newRow("a link to nothing") << "link.txt" << QByteArray() << ""
+                                       << "Shift-JIS";
     QTest::newRow("neither encoding") << "bad.txt" << QByteArray("a\n\x80\n") << ""
                                       << "Shift-JIS";
     QTest::newRow("a FIFO, which would wait for a writer") << "fifo.txt" << QByteArray() << ""
-                                                          << "Shift-JIS";
+                                                           << "Shift-JIS";
     QTest::newRow("a device whose bytes never end") << "/dev/zero" << QByteArray() << ""
                                                     << "Shift-JIS";
   }
@@ -247,9 +267,10 @@ class TestDesktop : public QObject, formtest::FormFixture<> {
     QFETCH(QByteArray, bytes);
     QFETCH(QString, text);
     QFETCH(QString, encoding);
-    const QString path = QDir::isAbsolutePath(name) ? name : Path(name.isEmpty() ? QStringLiteral("missing.txt") : name);
+    const QString path = QDir::isAbsolutePath(name) ? name : Path(name);
     if (!bytes.isEmpty()) WriteBytes(path, bytes);
     if (name == "fifo.txt") QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0644), 0);
+    if (name == "link.txt") QVERIFY(QFile::link(Path("nowhere.txt"), path));
     if (text.isEmpty()) dialogs_->AnswerMessage(ui::MessageResult::Ok);
 
     StartEditor(*form_, DocumentArgument({"zephtal", path}), nullptr);
@@ -270,6 +291,26 @@ class TestDesktop : public QObject, formtest::FormFixture<> {
     QCOMPARE(Text().Text(), text);
     QCOMPARE(Caption(), path + " - ZEPHTAL for Win");
     QCOMPARE(form_->SaveDialog1.FileName, path);
+  }
+
+  // As desktop editors do: "zephtal new.txt" starts new.txt, and nothing is written until Save.
+  void aNameThatNamesNothingYetStartsThatDocument() {
+    const QString previous = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(dir_->path()));
+    StartEditor(*form_, DocumentArgument({"zephtal", "新しい文書.txt"}), nullptr);
+    QDir::setCurrent(previous);
+    const QString path = QFileInfo(Path("新しい文書.txt")).absoluteFilePath();
+    QVERIFY(Messages().isEmpty());
+    QCOMPARE(Text().Text(), QString());
+    QVERIFY(!Text().Modified());
+    QCOMPARE(Caption(), path + " - ZEPHTAL for Win");
+    QCOMPARE(form_->EncodingPanel->text(), QStringLiteral("Shift-JIS"));
+    QVERIFY(Entries(dir_->path()).isEmpty());
+
+    Edit(*form_, QStringLiteral("題名"));
+    form_->FileSaveClick();  // no dialog: the document has its name
+    QCOMPARE(formtest::ReadBytes(path), Sjis("題名\r\n"));
+    QVERIFY(!Text().Modified());
   }
 
   void aRelativeNameIsKeptAsAFullPath() {
@@ -427,6 +468,11 @@ class TestDesktop : public QObject, formtest::FormFixture<> {
     QVERIFY2(question.text.startsWith(
                  QStringLiteral("前回正常に終了しなかったときの「%1」の変更が残っています（").arg(memo)),
              qPrintable(question.text));
+    // Each answer says what it does.
+    QVERIFY(question.text.endsWith(
+        QStringLiteral("復元しますか？\n"
+                       "「いいえ」を選ぶと破棄します。\n"
+                       "「キャンセル」を選ぶと今は復元せず、次に起動したときにもう一度たずねます。")));
     QCOMPARE(question.icon, ui::MessageIcon::Question);
     QCOMPARE(question.buttons, ui::MessageButtons::YesNoCancel);
     QCOMPARE(question.title, QStringLiteral("ZEPHTAL for Win"));

@@ -224,7 +224,7 @@ class TestFiles : public QObject, formtest::FormFixture<> {
     QDir::setCurrent(previous);
     QCOMPARE(ReadBytes(Path("NewFile.txt")), existing);
     QVERIFY(form_->RichEdit1->Modified());
-    QCOMPARE(Messages().value(0).text, QStringLiteral("%1 は既に存在します。\n上書きしますか?").arg(Path("NewFile.txt")));
+    QCOMPARE(Messages().value(0).text, QStringLiteral("%1 は既に存在します。\n上書きしますか？").arg(Path("NewFile.txt")));
 
     // Once named, Save writes without a question.
     dialogs_->ChooseFile(Path("named.txt"));
@@ -296,7 +296,7 @@ class TestFiles : public QObject, formtest::FormFixture<> {
     form_->FileSaveClick();
 
     const ui::Message question = Messages().value(0);
-    QCOMPARE(question.text, QStringLiteral("%1 は読み取り専用です。\n上書きしますか?").arg(memo));
+    QCOMPARE(question.text, QStringLiteral("%1 は読み取り専用です。\n上書きしますか？").arg(memo));
     QCOMPARE(question.title, QStringLiteral("ZEPHTAL for Win"));
     QCOMPARE(question.icon, ui::MessageIcon::Warning);
     QCOMPARE(question.buttons, ui::MessageButtons::YesNoCancel);

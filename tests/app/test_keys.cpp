@@ -10,6 +10,7 @@
 #include "zephtalUnit3.h"
 
 namespace ui = zephtal::ui;
+using formtest::DropFiles;
 using formtest::ReadBytes;
 using formtest::Sjis;
 using formtest::Type;
@@ -35,6 +36,12 @@ class TestKeys : public QObject, formtest::FormFixture<> {
   void TypeAtTheEnd(const QString& what) {
     Text().moveCursor(QTextCursor::End);
     Type(Text(), what);
+  }
+
+  // A word an input method shows but has not committed yet.
+  void Compose(const QString& word) {
+    QInputMethodEvent composing(word, {});
+    QCoreApplication::sendEvent(&Text(), &composing);
   }
 
   // Opens a menu by its access key or by a click on its title, and closes it again with Esc.
@@ -169,6 +176,66 @@ class TestKeys : public QObject, formtest::FormFixture<> {
     }
     QCOMPARE(Messages().size(), 1);
     QCOMPARE(Messages()[0].text, QStringLiteral("検索文字が見つかりません！"));
+  }
+
+  // The result window opens on the page's text, not on its first button: Ctrl+A and Ctrl+C copy
+  // the page at once.
+  void theResultWindowOpensOnThePage() {
+    Text().SetText(QStringLiteral("題名\n本文"));
+    QWidget* focused = nullptr;
+    dialogs_->CloseModal(QDialog::Rejected, [&](QDialog& window) { focused = window.focusWidget(); });
+    Press(QKeySequence("Ctrl+R"));
+    QCOMPARE(focused, result_->RichEdit1);
+
+    // Shown again on its own, as the key that opened it is no longer being handled.
+    result_->show();
+    result_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(result_));
+    QCOMPARE(QApplication::focusWidget(), result_->RichEdit1);
+    QTest::keySequence(result_->windowHandle(), QKeySequence::SelectAll);
+    QTest::keySequence(result_->windowHandle(), QKeySequence::Copy);
+    QCOMPARE(QGuiApplication::clipboard()->text(), result_->RichEdit1->Text());
+    QVERIFY(
+        QGuiApplication::clipboard()->text().startsWith(QStringLiteral("<HTML><HEAD><TITLE>題名</TITLE>")));
+    QCOMPARE(QGuiApplication::clipboard()->mimeData()->formats(), QStringList{"text/plain"});
+  }
+
+  // A word still being composed belongs to the text: every command that asks about unsaved
+  // changes, converts the text or shows the state of the items sees it.
+  void aWordBeingComposedIsCommittedFirst_data() {
+    QTest::addColumn<QString>("command");
+    for (const char* command : {"close", "Ctrl+N", "Ctrl+O", "drop", "Ctrl+R", "File menu"})
+      QTest::newRow(command) << command;
+  }
+  void aWordBeingComposedIsCommittedFirst() {
+    QFETCH(QString, command);
+    const QString memo = Path("memo.txt");
+    WriteBytes(memo, Sjis("題名\r\n"));
+    QVERIFY(form_->OpenDocument(memo));
+    TypeAtTheEnd(QStringLiteral("\n"));
+    Text().SetModified(false);  // as saved, with the caret on a new line
+    Compose(QStringLiteral("にほんご"));
+    QVERIFY(!Text().Modified());
+
+    const bool asks = command != "Ctrl+R" && command != "File menu";
+    if (asks) dialogs_->AnswerMessage(ui::MessageResult::Cancel);
+    if (command == "Ctrl+R") dialogs_->CloseModal();
+    if (command == "close") QVERIFY(!form_->close());
+    if (command.startsWith("Ctrl+")) Press(QKeySequence(command));
+    if (command == "drop") QVERIFY(DropFiles(*form_, {Path("other.txt")}));
+    if (command == "File menu") {
+      QTest::keyClick(Window(), Qt::Key_F, Qt::AltModifier);
+      QCOMPARE(QApplication::activePopupWidget(), form_->FileMenu);
+      QVERIFY(form_->FileSave->isEnabled());
+      QTest::keyClick(Window(), Qt::Key_Escape);
+    }
+
+    QCOMPARE(Text().Text(), QStringLiteral("題名\nにほんご"));
+    QCOMPARE(Text().Composition(), QString());
+    QVERIFY(Text().Modified());
+    if (asks) QCOMPARE(Messages().value(0).text, memo + QStringLiteral(" の変更を保存しますか？"));
+    if (command == "Ctrl+R") QVERIFY(result_->RichEdit1->Text().contains(QStringLiteral("にほんご")));
+    QVERIFY(form_->isVisible());
   }
 
   void aPasteCutAtTheLimitSaysHowMuchWasLeftOut() {

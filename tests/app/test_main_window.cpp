@@ -54,6 +54,7 @@ class RecordingForm1 : public TForm1 {
   void ViewPreviewClick() override { ran << "ViewPreviewClick"; }
   void ViewColourClick() override { ran << "ViewColourClick"; }
   void ToHtmlClick() override { ran << "ToHtmlClick"; }
+  void ViewStatusClick() override { ran << "ViewStatusClick"; }
   void HelpHelpClick() override { ran << "HelpHelpClick"; }
   void HelpAboutClick() override { ran << "HelpAboutClick"; }
 };
@@ -96,7 +97,8 @@ class TestMainWindow : public QObject, formtest::FormFixture<RecordingForm1> {
   }
 
  private slots:
-  void menuBarHoldsItsMenusInOrder() {
+  // 表示 holds the command that reads the status bar aloud.
+  void menuBarHoldsTheMenusInOrder() {
     QStringList titles;
     for (QAction* entry : form_->MainMenu1->actions()) titles << entry->text();
     QCOMPARE(titles,
@@ -131,7 +133,8 @@ class TestMainWindow : public QObject, formtest::FormFixture<RecordingForm1> {
                                          "FindReplace|置換(&H)...|Ctrl+H|"};
     QTest::newRow("View") << "ViewMenu"
                           << QStringList{"ViewPreview|プレビューを並べて表示(&P)|Ctrl+E|unchecked",
-                                         "ViewColour|マークアップを色分け表示(&C)||checked"};
+                                         "ViewColour|マークアップを色分け表示(&C)||checked", "- ViewNone1",
+                                         "ViewStatus|状態を読み上げる(&I)|Ctrl+I|"};
     QTest::newRow("Run") << "Jikkou"
                          << QStringList{"ToHtml|HTML変換(&R)|Ctrl+R|", "- ToNone1",
                                         "ToCrDelete|改行ｺｰﾄﾞ(CR)を削除する||unchecked"};
@@ -153,14 +156,19 @@ class TestMainWindow : public QObject, formtest::FormFixture<RecordingForm1> {
     QTest::addColumn<QString>("item");
     QTest::addColumn<QString>("handler");
     const char* pairs[][2] = {
-        {"FileNew", "FileNewClick"},       {"FileOpen", "FileOpenClick"},     {"FileSave", "FileSaveClick"},
-        {"FileSaveAs", "FileSaveAsClick"}, {"FileExit", "FileExitClick"},     {"EditUndo", "EditUndoClick"},
-        {"EditCut", "EditCutClick"},       {"EditCopy", "EditCopyClick"},     {"EditPaste", "EditPasteClick"},
-        {"EditDelete", "EditDeleteClick"}, {"EditAll", "EditAllClick"},       {"EditWrap", "EditWrapClick"},
-        {"FindDo", "FindDoClick"},         {"FindNext", "FindNextClick"},     {"ToHtml", "ToHtmlClick"},
-        {"ToCrDelete", "ToCrDeleteClick"}, {"HelpHelp", "HelpHelpClick"},     {"HelpAbout", "HelpAboutClick"},
-        {"ViewPreview", "ViewPreviewClick"}, {"ViewColour", "ViewColourClick"},  {"FindReplace", "FindReplaceClick"},
-        {"MigiUndo", "EditUndoClick"},     {"MigiCut", "EditCutClick"},       {"MigiCopy", "EditCopyClick"},
+        {"FileNew", "FileNewClick"},       {"FileOpen", "FileOpenClick"},
+        {"FileSave", "FileSaveClick"},     {"FileSaveAs", "FileSaveAsClick"},
+        {"FileExit", "FileExitClick"},     {"EditUndo", "EditUndoClick"},
+        {"EditCut", "EditCutClick"},       {"EditCopy", "EditCopyClick"},
+        {"EditPaste", "EditPasteClick"},   {"EditDelete", "EditDeleteClick"},
+        {"EditAll", "EditAllClick"},       {"EditWrap", "EditWrapClick"},
+        {"FindDo", "FindDoClick"},         {"FindNext", "FindNextClick"},
+        {"ToHtml", "ToHtmlClick"},         {"ToCrDelete", "ToCrDeleteClick"},
+        {"ViewStatus", "ViewStatusClick"}, {"HelpHelp", "HelpHelpClick"},
+        {"ViewPreview", "ViewPreviewClick"}, {"ViewColour", "ViewColourClick"},
+        {"FindReplace", "FindReplaceClick"},
+        {"HelpAbout", "HelpAboutClick"},   {"MigiUndo", "EditUndoClick"},
+        {"MigiCut", "EditCutClick"},       {"MigiCopy", "EditCopyClick"},
         {"MigiPaste", "EditPasteClick"},   {"MigiDelete", "EditDeleteClick"},
     };
     for (const auto& pair : pairs) QTest::newRow(pair[0]) << pair[0] << pair[1];
@@ -207,13 +215,14 @@ class TestMainWindow : public QObject, formtest::FormFixture<RecordingForm1> {
     QTest::addColumn<QKeySequence>("key");
     QTest::addColumn<QString>("handler");
     const char* pairs[][2] = {
-        {"Ctrl+N", "FileNewClick"},  {"Ctrl+O", "FileOpenClick"},
-        {"Ctrl+S", "FileSaveClick"}, {"Ctrl+Shift+S", "FileSaveAsClick"},
-        {"Ctrl+Q", "FileExitClick"}, {"Ctrl+Z", "EditUndoClick"},
-        {"Ctrl+Y", "EditRedoClick"}, {"Ctrl+A", "EditAllClick"},
-        {"Ctrl+F", "FindDoClick"},   {"F3", "FindNextClick"},
-        {"Ctrl+R", "ToHtmlClick"},   {"F1", "HelpHelpClick"},
-        {"Ctrl+E", "ViewPreviewClick"}, {"Ctrl+H", "FindReplaceClick"},
+        {"Ctrl+N", "FileNewClick"},    {"Ctrl+O", "FileOpenClick"},
+        {"Ctrl+S", "FileSaveClick"},   {"Ctrl+Shift+S", "FileSaveAsClick"},
+        {"Ctrl+Q", "FileExitClick"},   {"Ctrl+Z", "EditUndoClick"},
+        {"Ctrl+Y", "EditRedoClick"},   {"Ctrl+A", "EditAllClick"},
+        {"Ctrl+F", "FindDoClick"},     {"F3", "FindNextClick"},
+        {"Ctrl+I", "ViewStatusClick"}, {"Ctrl+R", "ToHtmlClick"},
+        {"F1", "HelpHelpClick"},       {"Ctrl+E", "ViewPreviewClick"},
+        {"Ctrl+H", "FindReplaceClick"},
     };
     for (const auto& pair : pairs) QTest::newRow(pair[0]) << QKeySequence(pair[0]) << pair[1];
   }

@@ -134,7 +134,7 @@ class TestPageDocument : public QObject {
     const BuiltPage page = Built(
         QStringLiteral("題\n・a\n・b\n<a.gif>\n-\n<b.gif>\n<\n整形\n<\n<c.gif>\n1. x\n2. y\n<d.gif>\n"));
     QCOMPARE(Blocks(*page.document),
-             QStringList({"a ", "b", "@|", "", "@|", "PRE:整形", "@|", "x ", "y", "@ "}));
+             QStringList({"a ", "b", "@", "", "@", "PRE:整形", "@", "x ", "y", "@ "}));
   }
 
   // Qt's own import read the whole paragraph again for every picture: half a minute for these.

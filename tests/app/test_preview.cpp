@@ -135,6 +135,36 @@ class TestPreview : public QObject {
     QVERIFY(page.toPlainText().contains(QStringLiteral("詳しくは案内へ")));
   }
 
+  // Laid out as a browser shows the page: a picture after a preformatted block on a line of its
+  // own, and no empty line after a paragraph that ends in a line break, before a later block too.
+  void preformattedBlocksAndPicturesAsABrowserShowsThem() {
+    const QString text = QStringLiteral(
+        "題\n"
+        "本文一\n"
+        "<\n"
+        "  整形済み\n"
+        "<\n"
+        "<a.gif>\n"
+        "本文二\n"
+        "<\n"
+        "二つ目 <b.gif>\n"  // a tag in a preformatted block is text
+        "<\n"
+        "最後\n");
+    TForm3 form;
+    form.SetPage(PageOf(text), false, QStringLiteral("memo.txt"));
+    ChoosePreview(form);
+    QStringList blocks;  // "PRE:" for a preformatted block; the picture as [IMG]
+    const QTextDocument& page = *form.Preview->document();
+    for (QTextBlock block = page.begin(); block.isValid(); block = block.next()) {
+      QString shown = block.text();
+      shown.replace(QChar::ObjectReplacementCharacter, QStringLiteral("[IMG]"));
+      shown.replace(QChar::LineSeparator, u'|');
+      blocks << (block.blockFormat().nonBreakableLines() ? "PRE:" : "") + shown;
+    }
+    QCOMPARE(blocks,
+             QStringList({"本文一", "PRE:  整形済み", "[IMG]|本文二", "PRE:二つ目 <b.gif>", "最後 "}));
+  }
+
   // Where the picture is found, relative to a document in dir/doc/; "{dir}" stands for dir.
   void pictureSources_data() {
     QTest::addColumn<QString>("source");   // as the IMG element names it

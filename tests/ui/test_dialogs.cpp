@@ -3,7 +3,9 @@
 #include <QtTest>
 
 #include <QCheckBox>
+#include <QFileDialog>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -81,7 +83,19 @@ class TestDialogs : public QObject {
     QVERIFY2(dialogs.Mismatches().isEmpty(), qPrintable(dialogs.Mismatches().join('\n')));
   }
 
+  // はい writes over the file, いいえ goes back to choose another name, キャンセル gives up saving.
+  void overwritingAnExistingFileIsAskedFirst_data() {
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("chosen");
+    QTest::addColumn<int>("dialogsRun");
+    QTest::newRow("はい") << int(ui::MessageResult::Yes) << true << 1;
+    QTest::newRow("いいえ: the dialog again") << int(ui::MessageResult::No) << false << 2;
+    QTest::newRow("キャンセル: nothing saved") << int(ui::MessageResult::Cancel) << false << 1;
+  }
   void overwritingAnExistingFileIsAskedFirst() {
+    QFETCH(int, answer);
+    QFETCH(bool, chosen);
+    QFETCH(int, dialogsRun);
     QTemporaryDir dir;
     const QString existing = dir.filePath(QStringLiteral("old.txt"));
     QFile file(existing);
@@ -90,19 +104,56 @@ class TestDialogs : public QObject {
 
     ScriptedDialogs dialogs;
     dialogs.ChooseFile(existing);
-    dialogs.AnswerMessage(ui::MessageResult::No);  // pick again
-    dialogs.ChooseFile(existing);
-    dialogs.AnswerMessage(ui::MessageResult::Yes);
+    dialogs.AnswerMessage(ui::MessageResult(answer));
+    if (dialogsRun == 2) dialogs.CancelFileDialog();
     ui::FileDialog dialog;
     dialog.kind = ui::FileDialog::Kind::Save;
     dialog.OverwritePrompt = true;
-    QVERIFY(dialog.Execute());
-    QCOMPARE(dialog.FileName, existing);
-    QCOMPARE(dialogs.asked().size(), 4);
+    QCOMPARE(dialog.Execute(), chosen);
+    QCOMPARE(dialogs.asked().size(), 1 + dialogsRun);
     const ui::Message& question = dialogs.asked()[1].message;
-    QVERIFY(question.text.contains(existing));
+    QCOMPARE(question.text, QStringLiteral("%1 は既に存在します。\n上書きしますか？").arg(existing));
     QCOMPARE(question.icon, ui::MessageIcon::Warning);
+    QCOMPARE(question.buttons, ui::MessageButtons::YesNoCancel);
     QVERIFY2(dialogs.Mismatches().isEmpty(), qPrintable(dialogs.Mismatches().join('\n')));
+  }
+
+  // A message box's lines break between phrases or inside a path, never inside a word: Qt's own
+  // wrapping breaks Japanese between any two characters ("開けませ" / "ん。").
+  void messageLinesBreakBetweenPhrases_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("columns");  // of half-width characters
+    QTest::addColumn<QString>("broken");
+    QTest::newRow("short: as it is") << "テキストファイルが空です！" << 60 << "テキストファイルが空です！";
+    QTest::newRow("a long path: inside it, after a slash")
+        << "「/home/user/書類/とても長い名前のフォルダー/"
+           "メモ.txt」を開けません。\nアクセスする権限がありません。"
+        << 40
+        << "「/home/user/書類/\nとても長い名前のフォルダー/"
+           "メモ.txt」\nを開けません。\nアクセスする権限がありません。";
+    QTest::newRow("between phrases before a name's bracket, and at a space")
+        << "前回正常に終了しなかったときの「/tmp/a.txt」の変更が残っています（2024/01/02 03:04 保存）。" << 60
+        << "前回正常に終了しなかったときの\n「/tmp/a.txt」の変更が残っています（2024/01/02 03:04 \n保存）。";
+    QTest::newRow("after a full stop") << "「a」は長すぎて開けません。ほかの文書を開いてください。" << 40
+                                       << "「a」は長すぎて開けません。\nほかの文書を開いてください。";
+    QTest::newRow("before an opening bracket") << "保存しました（/home/user/とても長い名前.txt）" << 40
+                                               << "保存しました\n（/home/user/とても長い名前.txt）";
+    QTest::newRow("a bracket and its particle stay together")
+        << "「キャンセル」を選ぶと今は復元せず、次に起動したときにもう一度たずねます。" << 50
+        << "「キャンセル」を選ぶと今は復元せず、\n次に起動したときにもう一度たずねます。";
+    QTest::newRow("a phrase longer than a line: at the width")
+        << "あいうえおかきくけこさしすせそたちつてと" << 20 << "あいうえおかきくけこ\nさしすせそたちつてと";
+  }
+  void messageLinesBreakBetweenPhrases() {
+    QFETCH(QString, text);
+    QFETCH(int, columns);
+    QFETCH(QString, broken);
+    const QFontMetrics metrics(ui::TextFont());  // 6 px a half-width character, 12 a full-width one
+    const int width = columns * metrics.horizontalAdvance(u'a');
+    const QString result = ui::BreakMessageLines(text, metrics, width);
+    QCOMPARE(result, broken);
+    for (const QString& line : result.split(u'\n'))
+      QVERIFY2(metrics.horizontalAdvance(line) <= width, qPrintable(line));
   }
 
   void anUnscriptedQuestionIsCaughtNotWaitedFor() {
@@ -244,6 +295,32 @@ class TestDialogs : public QObject {
     QVERIFY2(ui::LoadQtTranslation(translator, locale), "qt6-translations-l10n is not installed");
     QCOMPARE(translator.language().left(2), language);
     QCOMPARE(translator.translate("QFileDialog", "Look in:"), lookIn);
+  }
+
+  // The Qt host's open dialog: Qt's words in Japanese, and every label tied to the list it names,
+  // so that a screen reader says what each list is.
+  void theOpenDialogSpeaksJapaneseWithItsLabelsLinked() {
+    QTranslator translator;
+    QVERIFY(ui::LoadQtTranslation(translator, QLocale(QLocale::Japanese, QLocale::Japan)));
+    QCoreApplication::installTranslator(&translator);
+    QStringList labels;
+    QTimer::singleShot(0, [&] {
+      auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      if (!dialog) return;
+      for (const char* name : {"lookInLabel", "fileNameLabel", "fileTypeLabel"}) {
+        auto* label = dialog->findChild<QLabel*>(QLatin1String(name));
+        labels << (label ? label->text() + "|" + (label->buddy() ? label->buddy()->objectName() : "-")
+                         : "none");
+      }
+      dialog->reject();
+    });
+    ui::FileDialog open;
+    open.Filter = QStringLiteral("テキスト文書 (*.txt)|*.txt");
+    ui::QtDialogHost host;
+    QVERIFY(!host.RunFileDialog(open, nullptr));
+    QCoreApplication::removeTranslator(&translator);
+    QCOMPARE(labels, QStringList({"アドレス:|lookInCombo", "ファイル名(&N):|fileNameEdit",
+                                  "ファイルの種類:|fileTypeCombo"}));
   }
 
   void busyCursorIsRestoredOnLeavingTheScope() {
