@@ -145,6 +145,19 @@ class TestAccessibility : public QObject {
     QCOMPARE(QApplication::focusWidget(), Form1().RichEdit1);
   }
 
+  // Shown shortened where the bar is narrow, the message stays whole for a reader and in its tooltip.
+  void aLongMessageIsShortenedOnScreenOnly() {
+    const QString longMessage = QStringLiteral("長いお知らせ").repeated(20);
+    Form1().MessagePanel->Announce(longMessage);
+    QVERIFY(Form1().MessagePanel->text().endsWith(QChar(0x2026)));
+    QVERIFY(Form1().MessagePanel->fontMetrics().horizontalAdvance(Form1().MessagePanel->text()) <=
+            Form1().MessagePanel->contentsRect().width());
+    QCOMPARE(NameOf(Form1().MessagePanel), longMessage);
+    QCOMPARE(Form1().MessagePanel->toolTip(), longMessage);
+    Form1().resize(2000, 400);
+    QTRY_COMPARE(Form1().MessagePanel->text(), longMessage);
+  }
+
   // The status bar's panels cannot be reached: a command reads them out.
   void ctrlIReadsTheStatusAloud() {
     Form1().activateWindow();
@@ -171,6 +184,22 @@ class TestAccessibility : public QObject {
     QVERIFY(NameOf(about.Memo1).contains(QStringLiteral("バージョン情報")));
     QTest::keyClick(about.Memo1, Qt::Key_Return);  // Enter still presses OK
     QVERIFY(!about.isVisible());
+  }
+
+  // From the keyboard alone: Tab leaves the page for the buttons, Esc closes the window.
+  void theResultWindowIsWorkedFromTheKeyboard() {
+    TForm3& result = *forms_->Form3;
+    result.SetPage(formtest::Sjis("<HTML><HEAD><TITLE>t</TITLE></HEAD><BODY>\r\nx\r\n</BODY></HTML>\r\n"),
+                   false, QStringLiteral("memo.txt"));
+    result.show();
+    result.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&result));
+    QCOMPARE(QApplication::focusWidget(), result.RichEdit1);
+    QTest::keyClick(result.RichEdit1, Qt::Key_Tab);
+    QVERIFY(QApplication::focusWidget() != result.RichEdit1);
+    QVERIFY(!result.RichEdit1->Text().contains(u'\t'));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QVERIFY(!result.isVisible());
   }
 
   // Not one more window called "ZEPHTAL for Win": its description says what it holds, and the

@@ -171,7 +171,7 @@ class TestKeys : public QObject, formtest::FormFixture<> {
       QVERIFY(dialog->isVisible());
       QTRY_COMPARE(QGuiApplication::focusWindow(), Window());
       QCOMPARE(QApplication::focusWidget(), &Text());
-      QCOMPARE(form_->MessagePanel->text(), QStringLiteral("%1 行目で見つかりました").arg(line));
+      QCOMPARE(form_->MessagePanel->Message(), QStringLiteral("%1 行目で見つかりました").arg(line));
       Press(QKeySequence("F3"));
     }
     QCOMPARE(Messages().size(), 1);
@@ -245,7 +245,7 @@ class TestKeys : public QObject, formtest::FormFixture<> {
     Press(QKeySequence::Paste);
     QCOMPARE(Text().Length(), 204800);
     QVERIFY(Text().Text().endsWith(QStringLiteral("x貼り付ける")));
-    QCOMPARE(form_->MessagePanel->text(),
+    QCOMPARE(form_->MessagePanel->Message(),
              QStringLiteral("文字数の上限（204,800 文字）を超えるため、9 文字を入れられませんでした。"));
   }
 

@@ -47,7 +47,7 @@ class TestReplace : public QObject, formtest::FormFixture<> {
     Ask(QStringLiteral("猫"), QStringLiteral("犬たち"));
     Dialog().replaceAllButton()->click();
     QCOMPARE(Text().Text(), QStringLiteral("題\n犬たちが好き\n犬たちと犬たち\nねこ"));
-    QCOMPARE(form_->MessagePanel->text(), QStringLiteral("3 件を置換しました。"));
+    QCOMPARE(form_->MessagePanel->Message(), QStringLiteral("3 件を置換しました。"));
     QVERIFY(Text().Modified());
     Text().Undo();
     QCOMPARE(Text().Text(), text);
