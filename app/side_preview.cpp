@@ -124,6 +124,7 @@ void SidePreview::Build(const QByteArray& splitterState) {
   Splitter1->addWidget(text_);
   Preview1 = new PagePreview(Splitter1);
   Preview1->setObjectName(QStringLiteral("Preview1"));
+  Preview1->setAccessibleName(QStringLiteral("プレビュー"));
   Splitter1->addWidget(Preview1);
   window_->setCentralWidget(Splitter1);
   connect(Splitter1, &QSplitter::splitterMoved, this, &SidePreview::SplitterMoved);

@@ -142,9 +142,10 @@ QAction* TForm1::AddItem(QMenu* menu, const char* name, const QString& caption, 
 // Qt ticks a checkable item before its handler runs; here the handler decides the tick from the
 // one it finds, so Qt's own change is put back first.
 QAction* TForm1::AddCheckItem(QMenu* menu, const char* name, const QString& caption,
-                              void (TForm1::*handler)()) {
+                              void (TForm1::*handler)(), const QKeySequence& key) {
   QAction* item = menu->addAction(caption);
   item->setObjectName(QString::fromLatin1(name));
+  item->setShortcut(key);
   item->setCheckable(true);
   item->setChecked(false);
   ui::ExposeAsOption(item);
@@ -216,8 +217,7 @@ void TForm1::CreateFindMenu() {
 void TForm1::CreateViewMenu() {
   ViewMenu = AddMenu("ViewMenu", QStringLiteral("表示(&V)"));
   ViewPreview = AddCheckItem(ViewMenu, "ViewPreview", QStringLiteral("プレビューを並べて表示(&P)"),
-                             &TForm1::ViewPreviewClick);
-  ViewPreview->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+                             &TForm1::ViewPreviewClick, QKeySequence(Qt::CTRL | Qt::Key_E));
   ViewColour = AddCheckItem(ViewMenu, "ViewColour", QStringLiteral("マークアップを色分け表示(&C)"),
                             &TForm1::ViewColourClick);
   ViewColour->setChecked(true);

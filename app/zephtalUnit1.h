@@ -204,7 +204,8 @@ class TForm1 : public QMainWindow {
   QMenu* AddMenu(const char* name, const QString& caption);
   QAction* AddItem(QMenu* menu, const char* name, const QString& caption, void (TForm1::*handler)(),
                    const QKeySequence& key = {});
-  QAction* AddCheckItem(QMenu* menu, const char* name, const QString& caption, void (TForm1::*handler)());
+  QAction* AddCheckItem(QMenu* menu, const char* name, const QString& caption, void (TForm1::*handler)(),
+                        const QKeySequence& key = {});
   QAction* AddPopupItem(const char* name, QAction* command);
   QToolButton* AddToolButton(const char* name, QAction* command, const QString& hint, int picture);
 

@@ -57,19 +57,25 @@ class TestAccessibility : public QObject {
   }
   void cleanup() { forms_.reset(); }
 
-  // A control without a name is heard as "button" or "text" alone.
+  // A control without a name is heard as "button" or "text" alone; one named in English is
+  // spelt out to a Japanese user.
   void everyControlOfEveryWindowHasAName_data() {
     QTest::addColumn<QString>("window");
-    for (const char* window :
-         {"main window", "find dialog", "About box", "result: source", "result: preview"})
+    for (const char* window : {"main window", "main window with the side preview", "find dialog",
+                               "replace dialog", "About box", "result: source", "result: preview"})
       QTest::newRow(window) << window;
   }
   void everyControlOfEveryWindowHasAName() {
     QFETCH(QString, window);
     QWidget* shown = &Form1();
+    if (window.endsWith("side preview")) Form1().ViewPreview->trigger();
     if (window == "find dialog") {
       Form1().FindDoClick();
       shown = Form1().FindDialog1;
+    }
+    if (window == "replace dialog") {
+      Form1().FindReplaceClick();
+      shown = Form1().ReplaceDialog1;
     }
     if (window == "About box") shown = forms_->Form2;
     if (window.startsWith("result")) {
@@ -82,8 +88,9 @@ class TestAccessibility : public QObject {
     int checked = 0;
     for (QWidget* widget : shown->findChildren<QWidget*>()) {
       if (!widget->isVisible() || !IsInteractive(widget) || widget->window() != shown) continue;
-      QVERIFY2(!NameOf(widget).isEmpty(),
-               qPrintable(widget->metaObject()->className() + (" " + widget->objectName())));
+      const QString name = NameOf(widget);
+      QVERIFY2(HasJapanese(name) || name == QLatin1String("OK"),  // OK as a Japanese desktop says it
+               qPrintable(widget->metaObject()->className() + (" " + widget->objectName()) + " " + name));
       ++checked;
     }
     QVERIFY(checked >= 2);
@@ -108,6 +115,10 @@ class TestAccessibility : public QObject {
                                     << "EditMenu";
     QTest::newRow("改行ｺｰﾄﾞ(CR)を削除する") << "ToCrDelete"
                                             << "Jikkou";
+    QTest::newRow("プレビューを並べて表示") << "ViewPreview"
+                                            << "ViewMenu";
+    QTest::newRow("マークアップを色分け表示") << "ViewColour"
+                                              << "ViewMenu";
   }
   void theOptionItemsSayWhetherTheyAreOn() {
     QFETCH(QString, item);
@@ -118,15 +129,16 @@ class TestAccessibility : public QObject {
     QAccessibleInterface* face = Accessible(option);
     QCOMPARE(face->role(), QAccessible::MenuItem);
     QCOMPARE(face->text(QAccessible::Name), QString(option->text()).remove(u'&'));
-    QCOMPARE(face->text(QAccessible::Description), QStringLiteral("オフ"));
-    QVERIFY(face->state().checkable && !face->state().checked);
+    const bool on = option->isChecked();  // colouring starts on, the others off
+    QCOMPARE(face->text(QAccessible::Description), on ? QStringLiteral("オン") : QStringLiteral("オフ"));
+    QVERIFY(face->state().checkable && face->state().checked == on);
     QCOMPARE(face->parent()->object(), menu);
     QCOMPARE(face->parent()->child(face->parent()->indexOfChild(face)), face);
     QVERIFY(menu->geometry().contains(face->rect().center()));
 
     face->actionInterface()->doAction(QAccessibleActionInterface::pressAction());  // as a reader does
-    QCOMPARE(face->text(QAccessible::Description), QStringLiteral("オン"));
-    QVERIFY(face->state().checked);
+    QCOMPARE(face->text(QAccessible::Description), on ? QStringLiteral("オフ") : QStringLiteral("オン"));
+    QVERIFY(face->state().checked != on);
     menu->hide();
   }
 
