@@ -8,7 +8,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QTextCursor>
 #include <QVBoxLayout>
 
@@ -74,20 +73,9 @@ bool ReplaceDialog::MatchCase() const { return matchCaseBox_->isChecked(); }
 
 void ReplaceDialog::SetMatchCase(bool matchCase) { matchCaseBox_->setChecked(matchCase); }
 
-void ReplaceDialog::Execute() {
-  show();
-  raise();
-  activateWindow();
-  findEdit_->selectAll();
-  findEdit_->setFocus();
-}
+void ReplaceDialog::Execute() { ShowInFront(*this, *findEdit_); }
 
-void ReplaceDialog::KeepClearOf(const QRect& area) {
-  if (!isVisible()) return;
-  const QRect frame = frameGeometry();
-  const QPoint place = PlaceClearOf(frame, area, screen()->availableGeometry());
-  if (place != frame.topLeft()) move(place);
-}
+void ReplaceDialog::KeepClearOf(const QRect& area) { MoveClearOf(*this, area); }
 
 // From the last place to the first, so that each replacement leaves the places before it where
 // they were.
