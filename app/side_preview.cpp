@@ -25,6 +25,11 @@ struct SidePreview::Page {
   QFont font;
   zephtal::Engine* engine = nullptr;
 
+  bool MakesTheSamePageAs(const Page& other) const {
+    return text == other.text && keepLineBreaks == other.keepLineBreaks && tabWidth == other.tabWidth &&
+           pictureFolder == other.pictureFolder && font == other.font;
+  }
+
   std::unique_ptr<PageDocument> document;
   QVector<LinePlace> lines;
   QString refusal;
@@ -101,13 +106,22 @@ void SidePreview::SetShown(bool shown, const QByteArray& splitterState) {
     return;
   }
   if (!Splitter1) Build(splitterState);
-  Preview1->show();
-  // Shown at once with the page as it is, not after a pause.
+  // Shown at once with the page as it is, not after a pause. The page goes in first and the pane
+  // takes its width at once, so that the page is laid out once; a page still being made when the
+  // pane was hidden is dropped. A text unchanged since then keeps its page.
   worker_.waitForDone();
   working_ = false;
+  again_ = false;
+  ++generation_;
   auto page = Job();
-  MakePage(*page, thread());
-  Show(page);
+  if (!shownInput_ || !page->MakesTheSamePageAs(*shownInput_)) {
+    MakePage(*page, thread());
+    Take(page);
+  }
+  Preview1->show();
+  Splitter1->refresh();
+  FollowCaret();
+  emit Updated();
 }
 
 QByteArray SidePreview::SplitterState() const { return Splitter1 ? Splitter1->saveState() : QByteArray(); }
@@ -157,16 +171,32 @@ void SidePreview::Refresh() {
   working_ = true;
   std::shared_ptr<Page> page = Job();
   QThread* windowThread = thread();
-  worker_.start([this, page, windowThread] {
+  const int generation = generation_;
+  worker_.start([this, page, windowThread, generation] {
     MakePage(*page, windowThread);
     QMetaObject::invokeMethod(
-        this, [this, page] { Show(page); }, Qt::QueuedConnection);
+        this,
+        [this, page, generation] {
+          if (generation == generation_) Show(page);
+        },
+        Qt::QueuedConnection);
   });
 }
 
-// A refused text shows why in the pane, as the conversion command would say it.
 void SidePreview::Show(const std::shared_ptr<Page>& page) {
   working_ = false;
+  Take(page);
+  FollowCaret();
+  emit Updated();
+  if (again_) {
+    again_ = false;
+    Refresh();
+  }
+}
+
+// A refused text shows why in the pane, as the conversion command would say it.
+void SidePreview::Take(const std::shared_ptr<Page>& page) {
+  shownInput_ = page;
   if (page->refusal.isEmpty()) {
     Preview1->UpdatePage(std::move(page->document));
     lines_ = page->lines;
@@ -175,12 +205,6 @@ void SidePreview::Show(const std::shared_ptr<Page>& page) {
     message->setPlainText(page->refusal);
     Preview1->UpdatePage(std::move(message));
     lines_.clear();
-  }
-  FollowCaret();
-  emit Updated();
-  if (again_) {
-    again_ = false;
-    Refresh();
   }
 }
 

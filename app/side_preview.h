@@ -67,6 +67,7 @@ class SidePreview : public QObject {
   void Build(const QByteArray& splitterState);
   std::shared_ptr<Page> Job() const;
   void Show(const std::shared_ptr<Page>& page);
+  void Take(const std::shared_ptr<Page>& page);
   void CaretMoved();
 
   QMainWindow* window_;
@@ -77,6 +78,8 @@ class SidePreview : public QObject {
   QThreadPool worker_;
   bool working_ = false;
   bool again_ = false;
+  int generation_ = 0;                // of pages: one more each time the pane is shown
+  std::shared_ptr<Page> shownInput_;  // what the page shown was made from; its document is the pane's
   QVector<LinePlace> lines_;  // of the page shown
   int caretLine_ = -1;
 };

@@ -1,7 +1,8 @@
 // The side preview: shown and hidden from the 表示 menu and Ctrl+E with the window widened once,
-// brought up to date after a pause in typing, the caret's line kept in view (line breaks kept or
-// removed), the view's place kept across updates, a page of thousands of pictures, a refused text
-// said in the pane, and the view's settings kept for the next start but not the editor's options.
+// brought up to date after a pause in typing and when shown again, the caret's line kept in view
+// (line breaks kept or removed), the view's place kept across updates, a page of thousands of
+// pictures, a refused text said in the pane, and the view's settings kept for the next start but
+// not the editor's options.
 #include <QtTest>
 
 #include <QAbstractTextDocumentLayout>
@@ -111,6 +112,21 @@ class TestSidePreview : public QObject, formtest::FormFixture<> {
     Type(Text(), QStringLiteral("二"));
     Pane().Refresh();
     QTRY_VERIFY_WITH_TIMEOUT(Preview().toPlainText().contains(QStringLiteral("本文です。一二")), kWaitMs);
+  }
+
+  // What changed while the pane was hidden shows as soon as it is back, and a page still being
+  // made when it was hidden never replaces it.
+  void thePaneComesBackWithTheTextAsItIsNow() {
+    form_->ViewPreview->trigger();
+    form_->RichEdit1->moveCursor(QTextCursor::End);
+    Type(Text(), QStringLiteral("一"));
+    Pane().Refresh();
+    form_->ViewPreview->trigger();
+    Type(Text(), QStringLiteral("二"));
+    form_->ViewPreview->trigger();
+    QVERIFY(Preview().toPlainText().contains(QStringLiteral("本文です。一二")));
+    QTest::qWait(3 * SidePreview::kPauseMs);
+    QVERIFY(Preview().toPlainText().contains(QStringLiteral("本文です。一二")));
   }
 
   void theCaretsLineIsKeptInView_data() {
