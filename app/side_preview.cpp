@@ -5,6 +5,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QLayout>
 #include <QMainWindow>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QTextBlock>
@@ -142,7 +143,11 @@ void SidePreview::Build(const QByteArray& splitterState) {
   Splitter1->addWidget(Preview1);
   window_->setCentralWidget(Splitter1);
   connect(Splitter1, &QSplitter::splitterMoved, this, &SidePreview::SplitterMoved);
-  window_->resize(width * 2, window_->height());
+  // Widened as far as the screen has room: a window wider than the screen hides the pane's side.
+  const int frame = window_->frameGeometry().width() - width;
+  const int room = window_->screen()->availableGeometry().width() - frame;
+  if (!window_->isMaximized() && !window_->isFullScreen())
+    window_->resize(std::max(width, std::min(width * 2, room)), window_->height());
   if (splitterState.isEmpty() || !Splitter1->restoreState(splitterState)) Splitter1->setSizes({width, width});
   // Laid out now, not when the window next handles its events: the caret's line is put in view
   // by the pane's size.

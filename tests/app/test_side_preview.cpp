@@ -6,6 +6,7 @@
 #include <QtTest>
 
 #include <QAbstractTextDocumentLayout>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QTextBlock>
@@ -73,6 +74,9 @@ class TestSidePreview : public QObject, formtest::FormFixture<> {
  private slots:
   void ctrlETogglesThePaneAndWidensTheWindowOnce() {
     const int width = form_->width();
+    const int frame = form_->frameGeometry().width() - width;
+    // Twice as wide, or as wide as the screen lets it be: the offscreen screen is 800 pixels.
+    const int wider = std::min(2 * width, form_->screen()->availableGeometry().width() - frame);
     QVERIFY(!Pane().IsShown());
     form_->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(form_.get()));
@@ -82,8 +86,9 @@ class TestSidePreview : public QObject, formtest::FormFixture<> {
     QCOMPARE(form_->centralWidget(), Pane().Splitter1);
     QCOMPARE(Pane().Splitter1->widget(0), form_->RichEdit1);
     QCOMPARE(Pane().Splitter1->widget(1), &Preview());
-    QCOMPARE(form_->width(), 2 * width);
+    QCOMPARE(form_->width(), wider);
     QVERIFY(Preview().toPlainText().contains(QStringLiteral("２行目から本文です。")));  // at once
+    QVERIFY(wider > width);
 
     form_->ViewPreview->trigger();
     QVERIFY(!form_->ViewPreview->isChecked());
@@ -91,7 +96,7 @@ class TestSidePreview : public QObject, formtest::FormFixture<> {
     QVERIFY(form_->RichEdit1->isVisible());
     form_->ViewPreview->trigger();
     QVERIFY(Pane().IsShown());
-    QCOMPARE(form_->width(), 2 * width);
+    QCOMPARE(form_->width(), wider);
   }
 
   void typingThenPausingShowsTheNewText() {
