@@ -17,6 +17,7 @@
 #include "form_fixture.h"
 #include "forms.h"
 #include "page_preview.h"
+#include "side_preview.h"
 
 namespace ui = zephtal::ui;
 
@@ -212,6 +213,21 @@ class TestAccessibility : public QObject {
     QVERIFY(!result.RichEdit1->Text().contains(u'\t'));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     QVERIFY(!result.isVisible());
+  }
+
+  // The side preview is a page to read, as the result window's is.
+  void theSidePreviewIsADocument() {
+    Form1().activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&Form1()));
+    Form1().ViewPreview->trigger();
+    PagePreview* pane = Form1().SidePreview1->Preview1;
+    QAccessibleInterface* page = Accessible(pane);
+    QCOMPARE(page->role(), QAccessible::Document);
+    QCOMPARE(page->text(QAccessible::Name), QStringLiteral("プレビュー"));
+    QVERIFY(page->textInterface()
+                ->text(0, page->textInterface()->characterCount())
+                .contains(QStringLiteral("２行目から本文です。")));
+    QVERIFY(page->state().focusable && page->state().readOnly);
   }
 
   // Not one more window called "ZEPHTAL for Win": its description says what it holds, and the
