@@ -1,61 +1,25 @@
-// The preview of the result window: the page as rich text, its pictures from local files or as
-// placeholders, and link clicks kept out of the preview.
+// The preview of a page: the page's document shown or brought up to date, and link clicks kept
+// out of the preview.
 #include "page_preview.h"
 
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
-#include <QFontMetrics>
-#include <QImageReader>
-#include <QPainter>
-#include <QRegularExpression>
-#include <QTextBlock>
-#include <QTextCursor>
+#include <QScrollBar>
 
 #include "accessibility.h"
+#include "document_patch.h"
 #include "fonts.h"
-#include "sjis.h"
 
 namespace {
 
 // Larger than the forms' 12 px: the preview is for reading the page as a browser would show it.
 constexpr int kPreviewPixelSize = 14;
-// A long name is elided in the middle so that one odd picture cannot widen the page.
-constexpr int kMaxPlaceholderTextWidth = 240;
-constexpr int kPlaceholderPadding = 6;
 
 QFont PreviewFont() {
   QFont font = zephtal::ui::FormFont();
   font.setPixelSize(kPreviewPixelSize);
   return font;
-}
-
-// Qt's rich text lays out two things of the page unlike a browser. A picture just after a
-// preformatted block ("</PRE>" then "<IMG ...>") goes onto the block's last line, where a browser
-// starts a new line: an empty DIV between them ends the block as a browser would. And a paragraph
-// whose last line ends in <BR> gets an empty line after it, which a browser does not show.
-QString AsBrowsersReadIt(QString html) {
-  static const QRegularExpression pictureAfterBlock(QStringLiteral("</PRE>(\\s*)<IMG"),
-                                                    QRegularExpression::CaseInsensitiveOption);
-  return html.replace(pictureAfterBlock, QStringLiteral("</PRE>\\1<DIV></DIV><IMG"));
-}
-
-void DropTrailingLineBreaks(QTextDocument& page) {
-  QTextCursor edit(&page);
-  edit.beginEditBlock();
-  for (QTextBlock block = page.begin(); block.isValid(); block = block.next()) {
-    const QString text = block.text();
-    if (!text.endsWith(QChar::LineSeparator)) continue;
-    edit.setPosition(block.position() + static_cast<int>(text.size()) - 1);
-    edit.deleteChar();
-  }
-  edit.endEditBlock();
-}
-
-QImage LoadPicture(const QString& path) {
-  if (path.isEmpty() || !QFileInfo(path).isFile()) return {};  // a FIFO named x.gif would block
-  QImageReader reader(path);
-  return reader.read();
 }
 
 }  // namespace
@@ -74,21 +38,36 @@ PagePreview::PagePreview(QWidget* parent)
   connect(this, &QTextBrowser::anchorClicked, this, &PagePreview::LinkClicked);
 }
 
+// A new document also forgets the pictures of the last page: they may have changed since.
 void PagePreview::ShowPage(const QByteArray& page, const QString& pictureFolder) {
-  pictureFolder_ = pictureFolder;
-  QString html = zephtal::DecodeSjis(page).text;
-  html.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  setHtml(AsBrowsersReadIt(html));  // which also forgets the last page's pictures, which may have changed
-  DropTrailingLineBreaks(*document());
+  Show(BuildPage(page, pictureFolder, font(), false).document);
 }
 
-QVariant PagePreview::loadResource(int type, const QUrl& name) {
-  // Nothing but pictures is loaded; an empty answer keeps Qt from reading the file itself.
-  if (type != QTextDocument::ImageResource) return QByteArray();
-  const QImage picture = LoadPicture(LocalPicturePath(name, pictureFolder_));
-  if (!picture.isNull()) return picture;
-  return PicturePlaceholder(name.toString(), font());
+void PagePreview::UpdatePage(std::unique_ptr<PageDocument> page) {
+  PageDocument* shown = Page();
+  if (shown && !shown->PicturesChangedSince(*page) && PatchDocument(*shown, *page)) {
+    shown->AddPictures(*page);
+    return;
+  }
+  const int down = verticalScrollBar()->value();
+  const int across = horizontalScrollBar()->value();
+  Show(std::move(page));
+  verticalScrollBar()->setValue(down);
+  horizontalScrollBar()->setValue(across);
 }
+
+PageDocument* PagePreview::Page() const { return dynamic_cast<PageDocument*>(document()); }
+
+// The view deletes a document that is its child when it takes the next one.
+void PagePreview::Show(std::unique_ptr<PageDocument> page) {
+  page->setDefaultFont(font());
+  page->setParent(this);
+  setDocument(page.release());
+}
+
+// The pages' documents load their own pictures; this answers only for the empty document the view
+// starts with, and keeps Qt from reading any file for it.
+QVariant PagePreview::loadResource(int, const QUrl&) { return QByteArray(); }
 
 void PagePreview::LinkClicked(const QUrl& link) const {
   if (OpensOutside(link)) linkOpener_(link);
@@ -97,33 +76,6 @@ void PagePreview::LinkClicked(const QUrl& link) const {
 QString PictureFolder(const QString& documentName) {
   if (documentName.isEmpty()) return QDir::currentPath();
   return QFileInfo(documentName).absolutePath();
-}
-
-QString LocalPicturePath(const QUrl& name, const QString& folder) {
-  QString path;
-  if (name.scheme().isEmpty()) {
-    path = name.path(QUrl::FullyDecoded);
-  } else if (name.isLocalFile() && name.host().isEmpty()) {
-    path = name.toLocalFile();
-  }
-  if (path.isEmpty()) return {};
-  return QDir::cleanPath(QDir(folder).absoluteFilePath(path));
-}
-
-QImage PicturePlaceholder(const QString& name, const QFont& font) {
-  const QFontMetrics metrics(font);
-  const QString shown = metrics.elidedText(name, Qt::ElideMiddle, kMaxPlaceholderTextWidth);
-  const QSize size(metrics.horizontalAdvance(shown) + 2 * kPlaceholderPadding,
-                   metrics.height() + 2 * kPlaceholderPadding);
-  QImage box(size, QImage::Format_ARGB32_Premultiplied);
-  box.fill(QColor(0xf2, 0xf2, 0xf2));
-  QPainter painter(&box);
-  painter.setPen(QColor(0xa0, 0xa0, 0xa0));
-  painter.drawRect(box.rect().adjusted(0, 0, -1, -1));
-  painter.setPen(QColor(0x60, 0x60, 0x60));
-  painter.setFont(font);
-  painter.drawText(box.rect(), Qt::AlignCenter, shown);
-  return box;
 }
 
 bool OpensOutside(const QUrl& link) {

@@ -9,6 +9,7 @@
 #include "forms.h"
 #include "recovery.h"
 #include "startup.h"
+#include "view_settings.h"
 
 using zephtal::Recovery;
 
@@ -37,7 +38,9 @@ int main(int argc, char* argv[]) {
     const QString document = DocumentArgument(QCoreApplication::arguments());
     try {
       Recovery recovery;  // made first, so that it outlives the window that writes it
+      ViewSettings view(ViewSettings::UserPath());
       Forms forms = CreateForms();
+      forms.Form1->AttachSettings(&view);
       StartEditor(*forms.Form1, document, &recovery);
       const int status = app.exec();
       // The window did not close cleanly: its unsaved text stays for the next start to offer.

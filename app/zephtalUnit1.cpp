@@ -20,12 +20,15 @@
 #include "convert.h"
 #include "fonts.h"
 #include "html_page.h"
+#include "markup_highlighter.h"
 #include "number_text.h"
 #include "page_file.h"
 #include "pictures.h"
 #include "recovery.h"
 #include "save_question.h"
+#include "side_preview.h"
 #include "status_panels.h"
+#include "view_settings.h"
 #include "zephtalUnit2.h"
 #include "zephtalUnit3.h"
 
@@ -93,6 +96,8 @@ void TForm1::CreateComponents() {
   RichEdit1->SetText(kFirstLines);
   setCentralWidget(RichEdit1);
   connect(RichEdit1, &ui::TextControl::FilesDropped, this, &TForm1::WMDropFiles);
+  Highlighter1 = new MarkupHighlighter(RichEdit1, engine_);
+  Highlighter1->setObjectName(QStringLiteral("Highlighter1"));
 
   MainMenu1 = menuBar();
   MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
@@ -110,6 +115,15 @@ void TForm1::CreateComponents() {
   FindDialog1 = new ui::FindDialog(this);
   FindDialog1->setObjectName(QStringLiteral("FindDialog1"));
   connect(FindDialog1, &ui::FindDialog::Find, this, &TForm1::FindDialog1Find);
+  ReplaceDialog1 = new ui::ReplaceDialog(this);
+  ReplaceDialog1->setObjectName(QStringLiteral("ReplaceDialog1"));
+  connect(ReplaceDialog1, &ui::ReplaceDialog::Find, this, &TForm1::ReplaceDialog1Find);
+  connect(ReplaceDialog1, &ui::ReplaceDialog::Replace, this, &TForm1::ReplaceDialog1Replace);
+  connect(ReplaceDialog1, &ui::ReplaceDialog::ReplaceAll, this, &TForm1::ReplaceDialog1ReplaceAll);
+
+  SidePreview1 = new SidePreview(this, RichEdit1, engine_, [this] { return SaveDialog1.FileName; });
+  SidePreview1->setObjectName(QStringLiteral("SidePreview1"));
+  connect(this, &QWidget::windowTitleChanged, SidePreview1, &SidePreview::Refresh);  // another folder
 
   for (const char* picture : {"open", "save", "saveas", "new", "cut", "copy", "paste"}) {
     ImageList1.Add(QIcon(QStringLiteral(":/toolbar/%1.png").arg(QLatin1String(picture))));
@@ -129,9 +143,10 @@ QAction* TForm1::AddItem(QMenu* menu, const char* name, const QString& caption, 
 // Qt ticks a checkable item before its handler runs; here the handler decides the tick from the
 // one it finds, so Qt's own change is put back first.
 QAction* TForm1::AddCheckItem(QMenu* menu, const char* name, const QString& caption,
-                              void (TForm1::*handler)()) {
+                              void (TForm1::*handler)(), const QKeySequence& key) {
   QAction* item = menu->addAction(caption);
   item->setObjectName(QString::fromLatin1(name));
+  item->setShortcut(key);
   item->setCheckable(true);
   item->setChecked(false);
   ui::ExposeAsOption(item);
@@ -196,11 +211,19 @@ void TForm1::CreateFindMenu() {
                    QKeySequence(Qt::CTRL | Qt::Key_F));
   FindNext = AddItem(FindMenu, "FindNext", QStringLiteral("次を検索(&N)"), &TForm1::FindNextClick,
                      QKeySequence(Qt::Key_F3));
+  FindReplace = AddItem(FindMenu, "FindReplace", QStringLiteral("置換(&H)..."), &TForm1::FindReplaceClick,
+                        QKeySequence(Qt::CTRL | Qt::Key_H));
 }
 
-// Status on request, for a screen reader's user, who cannot reach the status bar's panels.
 void TForm1::CreateViewMenu() {
   ViewMenu = AddMenu("ViewMenu", QStringLiteral("表示(&V)"));
+  ViewPreview = AddCheckItem(ViewMenu, "ViewPreview", QStringLiteral("プレビューを並べて表示(&P)"),
+                             &TForm1::ViewPreviewClick, QKeySequence(Qt::CTRL | Qt::Key_E));
+  ViewColour = AddCheckItem(ViewMenu, "ViewColour", QStringLiteral("マークアップを色分け表示(&C)"),
+                            &TForm1::ViewColourClick);
+  ViewColour->setChecked(true);
+  ViewNone1 = AddSeparator(ViewMenu, "ViewNone1");
+  // Status on request, for a screen reader's user, who cannot reach the status bar's panels.
   ViewStatus = AddItem(ViewMenu, "ViewStatus", QStringLiteral("状態を読み上げる(&I)"),
                        &TForm1::ViewStatusClick, QKeySequence(Qt::CTRL | Qt::Key_I));
 }
@@ -214,6 +237,7 @@ void TForm1::CreateRunMenu() {
       AddCheckItem(Jikkou, "ToCrDelete", QStringLiteral("改行ｺｰﾄﾞ(CR)を削除する"), &TForm1::ToCrDeleteClick);
   ToCharsetMeta =
       AddCheckItem(Jikkou, "ToCharsetMeta", QStringLiteral("文字コードを明記(&M)"), &TForm1::ToCharsetMetaClick);
+  connect(ToCrDelete, &QAction::toggled, SidePreview1, &SidePreview::Refresh);
 }
 
 void TForm1::CreateHelpMenu() {
@@ -533,18 +557,22 @@ void TForm1::FindDoClick() {
     FindDialog1->KeepClearOf(RichEdit1->ScreenRectOf(RichEdit1->SelStart(), RichEdit1->SelLength()));
 }
 
+void TForm1::FindDialog1Find() {
+  FindForward(FindDialog1->FindText(), FindDialog1->MatchCase(), FindDialog1);
+}
+
 // Searches forward from the end of the selection, so a repeated search moves past the last hit,
 // and stops at the end of the text. Positions are characters, so a hit is always whole ones.
-void TForm1::FindDialog1Find() {
-  const QString what = FindDialog1->FindText();
+bool TForm1::FindForward(const QString& what, bool matchCase, QDialog* dialog) {
   const int start = RichEdit1->SelStart() + RichEdit1->SelLength();
-  const int found = RichEdit1->FindText(what, start, RichEdit1->Length() - start, FindDialog1->MatchCase());
+  const int found = RichEdit1->FindText(what, start, RichEdit1->Length() - start, matchCase);
   if (found < 0) {
-    QWidget* owner = FindDialog1->isVisible() ? static_cast<QWidget*>(FindDialog1) : this;
+    QWidget* owner = dialog->isVisible() ? static_cast<QWidget*>(dialog) : this;
     ui::MessageBox(owner, kFindMissText, kAppTitle, ui::MessageIcon::Information);
-    return;
+    return false;
   }
   ShowFound(found, static_cast<int>(what.size()));
+  return true;
 }
 
 // The user goes on in the text with the hit selected and in sight, the dialog moved off it, and the
@@ -554,6 +582,7 @@ void TForm1::ShowFound(int start, int length) {
   RichEdit1->setFocus();
   RichEdit1->SetSelection(start, length);
   FindDialog1->KeepClearOf(RichEdit1->ScreenRectOf(start, length));
+  ReplaceDialog1->KeepClearOf(RichEdit1->ScreenRectOf(start, length));
   MessagePanel->Announce(QStringLiteral("%1 行目で見つかりました").arg(NumberText(RichEdit1->LineOf(start))));
 }
 
@@ -561,6 +590,53 @@ void TForm1::ShowFound(int start, int length) {
 void TForm1::FindNextClick() {
   if (FindDialog1->FindText().isEmpty()) return FindDoClick();
   FindDialog1Find();
+}
+
+// Replacing: the dialog offers the selected text, as find's does.
+void TForm1::FindReplaceClick() {
+  const QString selected = RichEdit1->textCursor().selectedText();
+  if (!selected.isEmpty() && !selected.contains(QChar::ParagraphSeparator))
+    ReplaceDialog1->SetFindText(selected);
+  ReplaceDialog1->Execute();
+}
+
+void TForm1::ReplaceDialog1Find() {
+  FindForward(ReplaceDialog1->FindText(), ReplaceDialog1->MatchCase(), ReplaceDialog1);
+}
+
+// The selection is replaced when it is what the dialog looks for, as a find left it; then the
+// next one is found.
+void TForm1::ReplaceDialog1Replace() {
+  const QString what = ReplaceDialog1->FindText();
+  const QString with = ReplaceDialog1->ReplaceText();
+  const Qt::CaseSensitivity sensitivity =
+      ReplaceDialog1->MatchCase() ? Qt::CaseSensitive : Qt::CaseInsensitive;
+  QTextCursor selection = RichEdit1->textCursor();
+  if (!what.isEmpty() && selection.selectedText().compare(what, sensitivity) == 0) {
+    if (RichEdit1->Length() + with.size() - what.size() > RichEdit1->MaxLength()) return ReplaceRefused();
+    selection.insertText(with);
+    RichEdit1->setTextCursor(selection);
+  }
+  ReplaceDialog1Find();
+}
+
+void TForm1::ReplaceDialog1ReplaceAll() {
+  const QString what = ReplaceDialog1->FindText();
+  const int replaced =
+      ui::ReplaceEvery(*RichEdit1, what, ReplaceDialog1->ReplaceText(), ReplaceDialog1->MatchCase());
+  if (replaced < 0) return ReplaceRefused();
+  if (replaced == 0) {
+    ui::MessageBox(ReplaceDialog1, kFindMissText, kAppTitle, ui::MessageIcon::Information);
+    return;
+  }
+  MessagePanel->Announce(QStringLiteral("%1 件を置換しました。").arg(NumberText(replaced)));
+}
+
+void TForm1::ReplaceRefused() {
+  ui::MessageBox(ReplaceDialog1,
+                 QStringLiteral("置換すると文字数の上限（%1 文字）を超えるため、置換しませんでした。")
+                     .arg(NumberText(RichEdit1->MaxLength())),
+                 kAppTitle, ui::MessageIcon::Error);
 }
 
 void TForm1::ToCrDeleteClick() {
@@ -571,6 +647,20 @@ void TForm1::ToCrDeleteClick() {
 
 // A page opened from disk names its encoding to the browser only with this.
 void TForm1::ToCharsetMetaClick() { ToCharsetMeta->setChecked(!ToCharsetMeta->isChecked()); }
+
+void TForm1::ViewPreviewClick() {
+  const bool shown = !ViewPreview->isChecked();
+  SidePreview1->SetShown(shown);
+  ViewPreview->setChecked(shown);
+  if (viewSettings_) viewSettings_->SetPreviewShown(shown);
+}
+
+void TForm1::ViewColourClick() {
+  const bool coloured = !ViewColour->isChecked();
+  Highlighter1->SetEnabled(coloured);
+  ViewColour->setChecked(coloured);
+  if (viewSettings_) viewSettings_->SetColouring(coloured);
+}
 
 // The conversion command.
 
@@ -595,6 +685,22 @@ void TForm1::ToHtmlClick() {
   }
   Form3->SetPage(page, engine_.TextWasCut(), SaveDialog1.FileName);
   ui::ShowModal(*Form3);
+}
+
+// The view's settings.
+
+void TForm1::AttachSettings(ViewSettings* settings) {
+  viewSettings_ = settings;
+  if (!settings->Colouring()) {
+    Highlighter1->SetEnabled(false);
+    ViewColour->setChecked(false);
+  }
+  if (settings->PreviewShown()) {
+    SidePreview1->SetShown(true, settings->SplitterState());
+    ViewPreview->setChecked(true);
+  }
+  connect(SidePreview1, &SidePreview::SplitterMoved, this,
+          [this] { viewSettings_->SetSplitterState(SidePreview1->SplitterState()); });
 }
 
 void TForm1::ViewStatusClick() {

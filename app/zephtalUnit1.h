@@ -10,6 +10,7 @@
 #include "document.h"
 #include "find_dialog.h"
 #include "image_list.h"
+#include "replace_dialog.h"
 #include "text_control.h"
 
 class QAction;
@@ -28,9 +29,12 @@ class Recovery;
 struct RecoveredDocument;
 }  // namespace zephtal
 
+class MarkupHighlighter;
+class SidePreview;
 class StatusPanels;
 class TForm2;
 class TForm3;
+class ViewSettings;
 
 // The name of a document that was never saved; its first Save asks for a name, offering this one.
 inline const QString kNewFileName = QStringLiteral("NewFile.txt");
@@ -55,6 +59,9 @@ class TForm1 : public QMainWindow {
   void NewDocument(const QString& path);
   // Shows a recovered text as the unsaved document it was, under its old name.
   void RestoreDocument(const zephtal::RecoveredDocument& document);
+  // Shows the view as settings keep it and keeps every change of it there; settings outlive the
+  // window.
+  void AttachSettings(ViewSettings* settings);
 
   zephtal::ui::TextControl* RichEdit1;
   QToolBar* ToolBar1;
@@ -63,6 +70,7 @@ class TForm1 : public QMainWindow {
   zephtal::ui::FileDialog OpenDialog1;
   zephtal::ui::FileDialog SaveDialog1;
   zephtal::ui::FindDialog* FindDialog1;
+  zephtal::ui::ReplaceDialog* ReplaceDialog1;
   zephtal::ui::ImageList ImageList1;
 
   QMenu* FileMenu;
@@ -87,13 +95,17 @@ class TForm1 : public QMainWindow {
   QMenu* FindMenu;
   QAction* FindDo;
   QAction* FindNext;
+  QAction* FindReplace;
+  QMenu* ViewMenu;  // between 検索 and 実行
+  QAction* ViewPreview;
+  QAction* ViewColour;
+  QAction* ViewNone1;
+  QAction* ViewStatus;
   QMenu* Jikkou;
   QAction* ToHtml;
   QAction* ToNone1;
   QAction* ToCrDelete;
   QAction* ToCharsetMeta;  // 文字コードを明記: the page's head names Shift_JIS
-  QMenu* ViewMenu;  // between 検索 and 実行
-  QAction* ViewStatus;
   QMenu* HelpMenu;
   QAction* HelpHelp;
   QAction* HelpNone1;
@@ -124,6 +136,8 @@ class TForm1 : public QMainWindow {
   // Left of the encoding: the caret's place, the lines, the conversion's byte count.
   StatusPanels* StatusPanels1;
   QTimer* RecoveryTimer = nullptr;  // from the last edit to the next write of the recovery file
+  SidePreview* SidePreview1;        // the page beside the text (表示 menu)
+  MarkupHighlighter* Highlighter1;  // the markup's colours in the text (表示 menu)
 
  public slots:
   // Handlers are virtual so that a test can see which one a control reaches.
@@ -149,8 +163,14 @@ class TForm1 : public QMainWindow {
   virtual void FindDoClick();
   virtual void FindDialog1Find();
   virtual void FindNextClick();
+  virtual void FindReplaceClick();
+  virtual void ReplaceDialog1Find();
+  virtual void ReplaceDialog1Replace();
+  virtual void ReplaceDialog1ReplaceAll();
   virtual void ToCrDeleteClick();
   virtual void ToCharsetMetaClick();
+  virtual void ViewPreviewClick();
+  virtual void ViewColourClick();
 
   virtual void ToHtmlClick();
 
@@ -186,7 +206,8 @@ class TForm1 : public QMainWindow {
   QMenu* AddMenu(const char* name, const QString& caption);
   QAction* AddItem(QMenu* menu, const char* name, const QString& caption, void (TForm1::*handler)(),
                    const QKeySequence& key = {});
-  QAction* AddCheckItem(QMenu* menu, const char* name, const QString& caption, void (TForm1::*handler)());
+  QAction* AddCheckItem(QMenu* menu, const char* name, const QString& caption, void (TForm1::*handler)(),
+                        const QKeySequence& key = {});
   QAction* AddPopupItem(const char* name, QAction* command);
   QToolButton* AddToolButton(const char* name, QAction* command, const QString& hint, int picture);
 
@@ -197,7 +218,9 @@ class TForm1 : public QMainWindow {
   void BringToFront();
   void RemoveRecovery();
 
+  bool FindForward(const QString& what, bool matchCase, QDialog* dialog);
   void ShowFound(int start, int length);
+  void ReplaceRefused();
   void RichEdit1InputCut(qsizetype leftOut);
 
   zephtal::Engine& engine_;
@@ -205,4 +228,5 @@ class TForm1 : public QMainWindow {
   TForm2* Form2 = nullptr;
   TForm3* Form3 = nullptr;
   zephtal::Recovery* recovery_ = nullptr;
+  ViewSettings* viewSettings_ = nullptr;
 };

@@ -122,3 +122,15 @@ inline LineClass Passes::ClassifyLine(int k, const char* line, int n) const {
 }
 
 }  // namespace zephtal
+
+namespace zephtal {
+
+// The classes without the rest of a conversion. The text is stripped into OutBuf, which only a
+// conversion reads, so that TextBuf keeps the last page.
+void Passes::ClassifyOnly(const char* text) {
+  std::memset(LineClasses, 0, static_cast<size_t>(lineCount_) + 1);
+  const int length = static_cast<int>(strnlen(text, kMaxInputBytes));
+  ClassifyText(OutBuf, StripCR(OutBuf, text, length));
+}
+
+}  // namespace zephtal

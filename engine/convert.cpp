@@ -156,3 +156,17 @@ int ToCRLF(char* destination, const char* source, int length) {
 }
 
 }  // namespace zephtal
+
+namespace zephtal {
+
+void Engine::ClassifyOnly(const char* text) { passes_->ClassifyOnly(text); }
+
+int Engine::LineCount() const { return passes_->LineCount(); }
+
+LineClass Engine::ClassOfLine(int k) const { return passes_->ClassOf(k); }
+
+int Engine::NextSegment(const char* text, int length, SegmentKind& kind) {
+  return passes_->NextSegment(text, length, kind);
+}
+
+}  // namespace zephtal

@@ -42,6 +42,13 @@ enum class LineClass : char {
   Plain = 'N',         // anything else
 };
 
+// What the inline pass makes of a segment of a body line.
+enum class SegmentKind {
+  Text,     // escaped text (also a tag candidate that qualifies as no element)
+  Picture,  // "<name.gif>" that becomes an IMG element
+  Link,     // "<text<target>" that becomes an A element
+};
+
 class Passes;
 
 // Owns the engine's working buffers, some megabytes of fixed size made once with it. One conversion
@@ -61,6 +68,17 @@ class Engine {
   int ResultLength() const;
   // True when some limit of some pass cut or dropped text in the last conversion.
   bool TextWasCut() const;
+
+  // The text's structure as a conversion sees it, without converting: for showing the markup
+  // while it is typed. Neither allocates, and the page of the last conversion stays as it was.
+  // Gives every line of text (taken as ConvertText takes it) its class; LineCount and ClassOfLine
+  // read them until the next ClassifyOnly, or a conversion, which leaves its own.
+  void ClassifyOnly(const char* text);
+  int LineCount() const;
+  LineClass ClassOfLine(int k) const;  // 0 <= k < LineCount()
+  // The segment that begins the length bytes at text, a body line or the rest of one after its
+  // earlier segments: its length, as the inline pass cuts it, and what the pass makes of it.
+  int NextSegment(const char* text, int length, SegmentKind& kind);
 
   // Settings, kept from one conversion to the next. 1 ends every line of the page with a line feed;
   // any other value joins them (preformatted lines keep theirs).

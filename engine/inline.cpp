@@ -383,3 +383,23 @@ int Passes::EscapeUpTo(const char* in, int n, int keepSpaces, char* out, int& i,
 }
 
 }  // namespace zephtal
+
+namespace zephtal {
+
+// The segment is converted as the pass converts it, into OutBuf, which only a conversion reads:
+// what it begins with tells what it became. The counts of a conversion stay as they were.
+int Passes::NextSegment(const char* text, int length, SegmentKind& kind) {
+  kind = SegmentKind::Text;
+  if (length <= 0) return 0;
+  const bool wasCut = textWasCut_;
+  const unsigned markers = markersWritten_;
+  int n = length;
+  const int written = ConvertNextSegment(text, n, false, OutBuf);
+  textWasCut_ = wasCut;
+  markersWritten_ = markers;
+  if (written >= 5 && std::memcmp(OutBuf, "<IMG ", 5) == 0) kind = SegmentKind::Picture;
+  if (written >= 3 && std::memcmp(OutBuf, "<A ", 3) == 0) kind = SegmentKind::Link;
+  return n;
+}
+
+}  // namespace zephtal

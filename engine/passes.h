@@ -50,6 +50,10 @@ class Passes {
   void AssembleBlocks();
   void ExpandTabs();
   LineClass ClassOf(int k) const { return static_cast<LineClass>(LineClasses[k]); }
+  // The structure without a conversion; see Engine.
+  void ClassifyOnly(const char* text);
+  int LineCount() const { return lineCount_; }
+  int NextSegment(const char* text, int length, SegmentKind& kind);
 
   char TextBuf[kResultCapacity + 1];
   char OutBuf[kResultCapacity + 1];

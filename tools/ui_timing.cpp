@@ -18,6 +18,7 @@
 #include "forms.h"
 #include "html_page.h"
 #include "page_preview.h"
+#include "timing.h"
 
 using zephtal::ConversionInput;
 
@@ -26,28 +27,6 @@ namespace ui = zephtal::ui;
 namespace {
 
 constexpr int kRuns = 15;
-
-// Waits for the next paint of one widget.
-class PaintWatch : public QObject {
- public:
-  explicit PaintWatch(QWidget* widget) : widget_(widget) { widget_->installEventFilter(this); }
-  ~PaintWatch() override { widget_->removeEventFilter(this); }
-
-  void Wait() {
-    while (!painted_) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    painted_ = false;
-  }
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (watched == widget_ && event->type() == QEvent::Paint) painted_ = true;
-    return false;
-  }
-
- private:
-  QWidget* widget_;
-  bool painted_ = false;
-};
 
 // Stands in for the modal loop: shows the result window, waits until its source text has been
 // painted, runs whileOpen if set, and closes the window again.
@@ -77,12 +56,6 @@ class ShowUntilPainted : public ui::DialogHost {
 struct Figures {
   std::vector<double> whole, input, engine, setPage, show, preview;
 };
-
-double Milliseconds(QElapsedTimer& timer) {
-  const double ms = timer.nsecsElapsed() / 1e6;
-  timer.restart();
-  return ms;
-}
 
 // The command's steps one by one, as the main window runs them.
 void TimeSteps(Forms& forms, ShowUntilPainted& host, Figures& figures) {
@@ -122,11 +95,6 @@ void TimePreview(Forms& forms, ShowUntilPainted& host, Figures& figures) {
 }
 
 void PrintFirst(const char* what, double ms) { std::printf("  %-36s %7.1f\n", what, ms); }
-
-void Print(const char* what, std::vector<double> ms) {
-  std::sort(ms.begin(), ms.end());
-  std::printf("  %-36s best %7.1f   median %7.1f\n", what, ms.front(), ms[ms.size() / 2]);
-}
 
 // One conversion setting: the command once, then kRuns times, then the preview kRuns times.
 void TimeSetting(Forms& forms, ShowUntilPainted& host, const char* setting) {

@@ -69,19 +69,23 @@ bool FindDialog::MatchCase() const { return matchCaseBox_->isChecked(); }
 
 void FindDialog::SetMatchCase(bool matchCase) { matchCaseBox_->setChecked(matchCase); }
 
-void FindDialog::Execute() {
-  show();
-  raise();
-  activateWindow();
-  findEdit_->selectAll();
-  findEdit_->setFocus();
+void FindDialog::Execute() { ShowInFront(*this, *findEdit_); }
+
+void FindDialog::KeepClearOf(const QRect& area) { MoveClearOf(*this, area); }
+
+void ShowInFront(QDialog& dialog, QLineEdit& field) {
+  dialog.show();
+  dialog.raise();
+  dialog.activateWindow();
+  field.selectAll();
+  field.setFocus();
 }
 
-void FindDialog::KeepClearOf(const QRect& area) {
-  if (!isVisible()) return;
-  const QRect frame = frameGeometry();
-  const QPoint place = PlaceClearOf(frame, area, screen()->availableGeometry());
-  if (place != frame.topLeft()) move(place);
+void MoveClearOf(QDialog& dialog, const QRect& area) {
+  if (!dialog.isVisible()) return;
+  const QRect frame = dialog.frameGeometry();
+  const QPoint place = PlaceClearOf(frame, area, dialog.screen()->availableGeometry());
+  if (place != frame.topLeft()) dialog.move(place);
 }
 
 QPoint PlaceClearOf(const QRect& frame, const QRect& area, const QRect& screen) {

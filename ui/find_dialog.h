@@ -44,4 +44,9 @@ class FindDialog : public QDialog {
 // area, or else just above it, within screen; where it is when it covers nothing.
 QPoint PlaceClearOf(const QRect& frame, const QRect& area, const QRect& screen);
 
+// What the find and replace dialogs do alike: shown without blocking, in front, with field's text
+// selected; and, when shown, moved off area (global coordinates) when they cover it.
+void ShowInFront(QDialog& dialog, QLineEdit& field);
+void MoveClearOf(QDialog& dialog, const QRect& area);
+
 }  // namespace zephtal::ui

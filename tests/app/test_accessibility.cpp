@@ -17,6 +17,7 @@
 #include "form_fixture.h"
 #include "forms.h"
 #include "page_preview.h"
+#include "side_preview.h"
 
 namespace ui = zephtal::ui;
 
@@ -57,19 +58,25 @@ class TestAccessibility : public QObject {
   }
   void cleanup() { forms_.reset(); }
 
-  // A control without a name is heard as "button" or "text" alone.
+  // A control without a name is heard as "button" or "text" alone; one named in English is
+  // spelt out to a Japanese user.
   void everyControlOfEveryWindowHasAName_data() {
     QTest::addColumn<QString>("window");
-    for (const char* window :
-         {"main window", "find dialog", "About box", "result: source", "result: preview"})
+    for (const char* window : {"main window", "main window with the side preview", "find dialog",
+                               "replace dialog", "About box", "result: source", "result: preview"})
       QTest::newRow(window) << window;
   }
   void everyControlOfEveryWindowHasAName() {
     QFETCH(QString, window);
     QWidget* shown = &Form1();
+    if (window.endsWith("side preview")) Form1().ViewPreview->trigger();
     if (window == "find dialog") {
       Form1().FindDoClick();
       shown = Form1().FindDialog1;
+    }
+    if (window == "replace dialog") {
+      Form1().FindReplaceClick();
+      shown = Form1().ReplaceDialog1;
     }
     if (window == "About box") shown = forms_->Form2;
     if (window.startsWith("result")) {
@@ -82,8 +89,9 @@ class TestAccessibility : public QObject {
     int checked = 0;
     for (QWidget* widget : shown->findChildren<QWidget*>()) {
       if (!widget->isVisible() || !IsInteractive(widget) || widget->window() != shown) continue;
-      QVERIFY2(!NameOf(widget).isEmpty(),
-               qPrintable(widget->metaObject()->className() + (" " + widget->objectName())));
+      const QString name = NameOf(widget);
+      QVERIFY2(HasJapanese(name) || name == QLatin1String("OK"),  // OK as a Japanese desktop says it
+               qPrintable(widget->metaObject()->className() + (" " + widget->objectName()) + " " + name));
       ++checked;
     }
     QVERIFY(checked >= 2);
@@ -108,6 +116,10 @@ class TestAccessibility : public QObject {
                                     << "EditMenu";
     QTest::newRow("改行ｺｰﾄﾞ(CR)を削除する") << "ToCrDelete"
                                             << "Jikkou";
+    QTest::newRow("プレビューを並べて表示") << "ViewPreview"
+                                            << "ViewMenu";
+    QTest::newRow("マークアップを色分け表示") << "ViewColour"
+                                              << "ViewMenu";
   }
   void theOptionItemsSayWhetherTheyAreOn() {
     QFETCH(QString, item);
@@ -118,15 +130,16 @@ class TestAccessibility : public QObject {
     QAccessibleInterface* face = Accessible(option);
     QCOMPARE(face->role(), QAccessible::MenuItem);
     QCOMPARE(face->text(QAccessible::Name), QString(option->text()).remove(u'&'));
-    QCOMPARE(face->text(QAccessible::Description), QStringLiteral("オフ"));
-    QVERIFY(face->state().checkable && !face->state().checked);
+    const bool on = option->isChecked();  // colouring starts on, the others off
+    QCOMPARE(face->text(QAccessible::Description), on ? QStringLiteral("オン") : QStringLiteral("オフ"));
+    QVERIFY(face->state().checkable && face->state().checked == on);
     QCOMPARE(face->parent()->object(), menu);
     QCOMPARE(face->parent()->child(face->parent()->indexOfChild(face)), face);
     QVERIFY(menu->geometry().contains(face->rect().center()));
 
     face->actionInterface()->doAction(QAccessibleActionInterface::pressAction());  // as a reader does
-    QCOMPARE(face->text(QAccessible::Description), QStringLiteral("オン"));
-    QVERIFY(face->state().checked);
+    QCOMPARE(face->text(QAccessible::Description), on ? QStringLiteral("オフ") : QStringLiteral("オン"));
+    QVERIFY(face->state().checked != on);
     menu->hide();
   }
 
@@ -200,6 +213,21 @@ class TestAccessibility : public QObject {
     QVERIFY(!result.RichEdit1->Text().contains(u'\t'));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     QVERIFY(!result.isVisible());
+  }
+
+  // The side preview is a page to read, as the result window's is.
+  void theSidePreviewIsADocument() {
+    Form1().activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&Form1()));
+    Form1().ViewPreview->trigger();
+    PagePreview* pane = Form1().SidePreview1->Preview1;
+    QAccessibleInterface* page = Accessible(pane);
+    QCOMPARE(page->role(), QAccessible::Document);
+    QCOMPARE(page->text(QAccessible::Name), QStringLiteral("プレビュー"));
+    QVERIFY(page->textInterface()
+                ->text(0, page->textInterface()->characterCount())
+                .contains(QStringLiteral("２行目から本文です。")));
+    QVERIFY(page->state().focusable && page->state().readOnly);
   }
 
   // Not one more window called "ZEPHTAL for Win": its description says what it holds, and the

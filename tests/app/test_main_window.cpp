@@ -49,8 +49,11 @@ class RecordingForm1 : public TForm1 {
   void FindDoClick() override { ran << "FindDoClick"; }
   void FindDialog1Find() override { ran << "FindDialog1Find"; }
   void FindNextClick() override { ran << "FindNextClick"; }
+  void FindReplaceClick() override { ran << "FindReplaceClick"; }
   void ToCrDeleteClick() override { ran << "ToCrDeleteClick"; }
   void ToCharsetMetaClick() override { ran << "ToCharsetMetaClick"; }
+  void ViewPreviewClick() override { ran << "ViewPreviewClick"; }
+  void ViewColourClick() override { ran << "ViewColourClick"; }
   void ToHtmlClick() override { ran << "ToHtmlClick"; }
   void ViewStatusClick() override { ran << "ViewStatusClick"; }
   void HelpHelpClick() override { ran << "HelpHelpClick"; }
@@ -127,8 +130,12 @@ class TestMainWindow : public QObject, formtest::FormFixture<RecordingForm1> {
                                          "- EditNone3",
                                          "EditWrap|右端で折り返す(&W)||unchecked"};
     QTest::newRow("Find") << "FindMenu"
-                          << QStringList{"FindDo|検索(&F)|Ctrl+F|", "FindNext|次を検索(&N)|F3|"};
-    QTest::newRow("View") << "ViewMenu" << QStringList{"ViewStatus|状態を読み上げる(&I)|Ctrl+I|"};
+                          << QStringList{"FindDo|検索(&F)|Ctrl+F|", "FindNext|次を検索(&N)|F3|",
+                                         "FindReplace|置換(&H)...|Ctrl+H|"};
+    QTest::newRow("View") << "ViewMenu"
+                          << QStringList{"ViewPreview|プレビューを並べて表示(&P)|Ctrl+E|unchecked",
+                                         "ViewColour|マークアップを色分け表示(&C)||checked", "- ViewNone1",
+                                         "ViewStatus|状態を読み上げる(&I)|Ctrl+I|"};
     QTest::newRow("Run") << "Jikkou"
                          << QStringList{"ToHtml|HTML変換(&R)|Ctrl+R|", "- ToNone1",
                                         "ToCrDelete|改行ｺｰﾄﾞ(CR)を削除する||unchecked",
@@ -160,6 +167,8 @@ class TestMainWindow : public QObject, formtest::FormFixture<RecordingForm1> {
         {"FindDo", "FindDoClick"},         {"FindNext", "FindNextClick"},
         {"ToHtml", "ToHtmlClick"},         {"ToCrDelete", "ToCrDeleteClick"},
         {"ViewStatus", "ViewStatusClick"}, {"HelpHelp", "HelpHelpClick"},
+        {"ViewPreview", "ViewPreviewClick"}, {"ViewColour", "ViewColourClick"},
+        {"FindReplace", "FindReplaceClick"},
         {"HelpAbout", "HelpAboutClick"},   {"MigiUndo", "EditUndoClick"},
         {"MigiCut", "EditCutClick"},       {"MigiCopy", "EditCopyClick"},
         {"MigiPaste", "EditPasteClick"},   {"MigiDelete", "EditDeleteClick"}, {"ToCharsetMeta", "ToCharsetMetaClick"},
@@ -192,6 +201,7 @@ class TestMainWindow : public QObject, formtest::FormFixture<RecordingForm1> {
     QTest::newRow("Edit") << "EditMenu" << QStringList{"EditMenuClick"};
     QTest::newRow("pop-up") << "PopupMenu1" << QStringList{"EditMenuClick"};
     QTest::newRow("Find") << "FindMenu" << QStringList{};
+    QTest::newRow("View") << "ViewMenu" << QStringList{};
   }
   void openingAMenuRunsItsHandler() {
     QFETCH(QString, menu);
@@ -215,7 +225,8 @@ class TestMainWindow : public QObject, formtest::FormFixture<RecordingForm1> {
         {"Ctrl+Y", "EditRedoClick"},   {"Ctrl+A", "EditAllClick"},
         {"Ctrl+F", "FindDoClick"},     {"F3", "FindNextClick"},
         {"Ctrl+I", "ViewStatusClick"}, {"Ctrl+R", "ToHtmlClick"},
-        {"F1", "HelpHelpClick"},
+        {"F1", "HelpHelpClick"},       {"Ctrl+E", "ViewPreviewClick"},
+        {"Ctrl+H", "FindReplaceClick"},
     };
     for (const auto& pair : pairs) QTest::newRow(pair[0]) << QKeySequence(pair[0]) << pair[1];
   }

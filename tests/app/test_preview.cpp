@@ -73,8 +73,12 @@ QStringList ImageNames(const QTextDocument& document) {
   return names;
 }
 
+// As a placeholder is made; the screen's form of a picture may be another.
 QImage PictureShown(const PagePreview& preview, const QString& name) {
-  return preview.document()->resource(QTextDocument::ImageResource, QUrl(name)).value<QImage>();
+  return preview.document()
+      ->resource(QTextDocument::ImageResource, QUrl(name))
+      .value<QImage>()
+      .convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
 void ChoosePreview(TForm3& form) { form.TabControl1->setCurrentIndex(1); }
