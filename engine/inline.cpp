@@ -391,10 +391,16 @@ namespace zephtal {
 int Passes::NextSegment(const char* text, int length, SegmentKind& kind) {
   kind = SegmentKind::Text;
   if (length <= 0) return 0;
+  // The scans read up to sixteen bytes past what they are given, which the engine's own buffers
+  // allow and a caller's may not: the segment is looked for in a copy. A conversion cuts a line
+  // into pieces of kLineLimit bytes, so no segment runs further.
+  const int copied = length < kLineLimit ? length : kLineLimit;
+  std::memcpy(LineBuf, text, static_cast<size_t>(copied));
+  LineBuf[copied] = '\0';
   const bool wasCut = textWasCut_;
   const unsigned markers = markersWritten_;
-  int n = length;
-  const int written = ConvertNextSegment(text, n, false, OutBuf);
+  int n = copied;
+  const int written = ConvertNextSegment(LineBuf, n, false, OutBuf);
   textWasCut_ = wasCut;
   markersWritten_ = markers;
   if (written >= 5 && std::memcmp(OutBuf, "<IMG ", 5) == 0) kind = SegmentKind::Picture;
