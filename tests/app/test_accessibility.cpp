@@ -116,6 +116,8 @@ class TestAccessibility : public QObject {
                                     << "EditMenu";
     QTest::newRow("改行ｺｰﾄﾞ(CR)を削除する") << "ToCrDelete"
                                             << "Jikkou";
+    QTest::newRow("文字コードを明記") << "ToCharsetMeta"
+                                      << "Jikkou";
     QTest::newRow("プレビューを並べて表示") << "ViewPreview"
                                             << "ViewMenu";
     QTest::newRow("マークアップを色分け表示") << "ViewColour"
