@@ -26,6 +26,7 @@
 #include "pictures.h"
 #include "recovery.h"
 #include "save_question.h"
+#include "page_preview.h"
 #include "side_preview.h"
 #include "status_panels.h"
 #include "view_settings.h"
@@ -222,6 +223,9 @@ void TForm1::CreateViewMenu() {
   ViewColour = AddCheckItem(ViewMenu, "ViewColour", QStringLiteral("マークアップを色分け表示(&C)"),
                             &TForm1::ViewColourClick);
   ViewColour->setChecked(true);
+  // Tab types a tab in the text, so the keyboard needs a key of its own to reach the pane.
+  ViewSwitch = AddItem(ViewMenu, "ViewSwitch", QStringLiteral("本文とプレビューを行き来する(&M)"),
+                       &TForm1::ViewSwitchClick, QKeySequence(Qt::Key_F6));
   ViewNone1 = AddSeparator(ViewMenu, "ViewNone1");
   // Status on request, for a screen reader's user, who cannot reach the status bar's panels.
   ViewStatus = AddItem(ViewMenu, "ViewStatus", QStringLiteral("状態を読み上げる(&I)"),
@@ -653,6 +657,17 @@ void TForm1::ViewPreviewClick() {
   SidePreview1->SetShown(shown);
   ViewPreview->setChecked(shown);
   if (viewSettings_) viewSettings_->SetPreviewShown(shown);
+}
+
+void TForm1::ViewSwitchClick() {
+  if (!SidePreview1->IsShown()) {
+    MessagePanel->Announce(QStringLiteral("プレビューは表示されていません（表示 → プレビューを並べて表示、Ctrl+E）"));
+    return;
+  }
+  if (RichEdit1->hasFocus())
+    SidePreview1->Preview1->setFocus(Qt::ShortcutFocusReason);
+  else
+    RichEdit1->setFocus(Qt::ShortcutFocusReason);
 }
 
 void TForm1::ViewColourClick() {

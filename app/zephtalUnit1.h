@@ -99,6 +99,7 @@ class TForm1 : public QMainWindow {
   QMenu* ViewMenu;  // between 検索 and 実行
   QAction* ViewPreview;
   QAction* ViewColour;
+  QAction* ViewSwitch;  // F6: between the text and the side preview
   QAction* ViewNone1;
   QAction* ViewStatus;
   QMenu* Jikkou;
@@ -171,6 +172,7 @@ class TForm1 : public QMainWindow {
   virtual void ToCharsetMetaClick();
   virtual void ViewPreviewClick();
   virtual void ViewColourClick();
+  virtual void ViewSwitchClick();
 
   virtual void ToHtmlClick();
 

@@ -54,6 +54,7 @@ class RecordingForm1 : public TForm1 {
   void ToCharsetMetaClick() override { ran << "ToCharsetMetaClick"; }
   void ViewPreviewClick() override { ran << "ViewPreviewClick"; }
   void ViewColourClick() override { ran << "ViewColourClick"; }
+  void ViewSwitchClick() override { ran << "ViewSwitchClick"; }
   void ToHtmlClick() override { ran << "ToHtmlClick"; }
   void ViewStatusClick() override { ran << "ViewStatusClick"; }
   void HelpHelpClick() override { ran << "HelpHelpClick"; }
@@ -134,7 +135,8 @@ class TestMainWindow : public QObject, formtest::FormFixture<RecordingForm1> {
                                          "FindReplace|置換(&H)...|Ctrl+H|"};
     QTest::newRow("View") << "ViewMenu"
                           << QStringList{"ViewPreview|プレビューを並べて表示(&P)|Ctrl+E|unchecked",
-                                         "ViewColour|マークアップを色分け表示(&C)||checked", "- ViewNone1",
+                                         "ViewColour|マークアップを色分け表示(&C)||checked",
+                                          "ViewSwitch|本文とプレビューを行き来する(&M)|F6|", "- ViewNone1",
                                          "ViewStatus|状態を読み上げる(&I)|Ctrl+I|"};
     QTest::newRow("Run") << "Jikkou"
                          << QStringList{"ToHtml|HTML変換(&R)|Ctrl+R|", "- ToNone1",
@@ -168,6 +170,7 @@ class TestMainWindow : public QObject, formtest::FormFixture<RecordingForm1> {
         {"ToHtml", "ToHtmlClick"},         {"ToCrDelete", "ToCrDeleteClick"},
         {"ViewStatus", "ViewStatusClick"}, {"HelpHelp", "HelpHelpClick"},
         {"ViewPreview", "ViewPreviewClick"}, {"ViewColour", "ViewColourClick"},
+        {"ViewSwitch", "ViewSwitchClick"},
         {"FindReplace", "FindReplaceClick"},
         {"HelpAbout", "HelpAboutClick"},   {"MigiUndo", "EditUndoClick"},
         {"MigiCut", "EditCutClick"},       {"MigiCopy", "EditCopyClick"},
@@ -226,7 +229,7 @@ class TestMainWindow : public QObject, formtest::FormFixture<RecordingForm1> {
         {"Ctrl+F", "FindDoClick"},     {"F3", "FindNextClick"},
         {"Ctrl+I", "ViewStatusClick"}, {"Ctrl+R", "ToHtmlClick"},
         {"F1", "HelpHelpClick"},       {"Ctrl+E", "ViewPreviewClick"},
-        {"Ctrl+H", "FindReplaceClick"},
+        {"Ctrl+H", "FindReplaceClick"}, {"F6", "ViewSwitchClick"},
     };
     for (const auto& pair : pairs) QTest::newRow(pair[0]) << QKeySequence(pair[0]) << pair[1];
   }

@@ -11,6 +11,7 @@
 #include <QSplitter>
 #include <QTextBlock>
 
+#include "announcer.h"
 #include "form_fixture.h"
 #include "page_preview.h"
 #include "side_preview.h"
@@ -196,6 +197,22 @@ class TestSidePreview : public QObject, formtest::FormFixture<> {
     QVERIFY2(timer.elapsed() < kWaitMs, qPrintable(QString::number(timer.elapsed())));
     QCOMPARE(Preview().toPlainText().count(QChar::ObjectReplacementCharacter), 12000);
     QVERIFY(Preview().toPlainText().contains(u'後'));
+  }
+
+  // Tab types a tab in the text: F6 is the keyboard's way into the pane and back.
+  void f6MovesBetweenTheTextAndThePane() {
+    form_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+    form_->RichEdit1->setFocus();
+    QTest::keyClick(form_.get(), Qt::Key_F6);
+    QVERIFY(form_->RichEdit1->hasFocus());
+    QVERIFY(form_->MessagePanel->Message().startsWith(QStringLiteral("プレビューは表示されていません")));
+
+    form_->ViewPreview->trigger();
+    QTest::keyClick(form_.get(), Qt::Key_F6);
+    QTRY_VERIFY(Preview().hasFocus());
+    QTest::keyClick(form_.get(), Qt::Key_F6);
+    QTRY_VERIFY(form_->RichEdit1->hasFocus());
   }
 
   void aRefusedTextSaysWhyInThePane() {
