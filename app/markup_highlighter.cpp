@@ -214,15 +214,16 @@ void MarkupHighlighter::ColourTags(const QString& text, const QByteArray& bytes)
     SegmentKind kind;
     const int length = engine_.NextSegment(bytes.constData() + at, static_cast<int>(bytes.size()) - at, kind);
     if (length <= 0) break;
+    const QByteArray segment = bytes.mid(at, length);
+    const int segmentCloses = static_cast<int>(segment.count('>'));
     if (kind != SegmentKind::Text && opensBefore < opens.size()) {
-      const int lastClose = closesBefore + static_cast<int>(bytes.mid(at, length).count('>')) - 1;
+      const int lastClose = closesBefore + segmentCloses - 1;
       const int from = opens[opensBefore];
       const int to = lastClose < closes.size() ? closes[lastClose] : static_cast<int>(text.size()) - 1;
       setFormat(from, to + 1 - from, kind == SegmentKind::Picture ? picture_ : link_);
     }
-    const QByteArray segment = bytes.mid(at, length);
     opensBefore += static_cast<int>(segment.count('<'));
-    closesBefore += static_cast<int>(segment.count('>'));
+    closesBefore += segmentCloses;
     at += length;
   }
 }
